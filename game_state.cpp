@@ -1,0 +1,10 @@
+#include "game_state.h"
+
+#include <new>
+
+GameState gameState;
+
+void resetGameState() {
+    gameState.~GameState();
+    new (&gameState) GameState();
+}

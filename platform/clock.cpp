@@ -1,0 +1,63 @@
+#include "platform/clock.h"
+
+#include "platform/host.h"
+
+namespace {
+
+struct ClockState {
+    std::uint32_t logical = 0;
+    std::uint64_t random = 0x853C49E6748FEA9BULL;  // PCG32 state
+};
+
+ClockState clock;
+
+// How far the host's clock may run ahead before the logical clock jumps to it.
+constexpr std::uint32_t catchUpMs = 2;
+
+void catchUp() {
+    std::uint32_t host = now();
+    if (host > clock.logical + catchUpMs) clock.logical = host;
+}
+
+std::uint32_t nextRandom() {
+    std::uint64_t old = clock.random;
+    clock.random = old * 6364136223846793005ULL + 1442695040888963407ULL;
+    auto xorShifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
+    auto rotation = static_cast<std::uint32_t>(old >> 59);
+    return (xorShifted >> rotation) | (xorShifted << ((32 - rotation) & 31));
+}
+
+}  // namespace
+
+std::uint32_t logicalNow() {
+    catchUp();
+    return clock.logical;
+}
+
+void delayMs(std::uint16_t ms) {
+    catchUp();
+    clock.logical += ms;
+    waitUntil(clock.logical, false);
+}
+
+void seedRandom(std::uint64_t seed) {
+    clock.random = 0;
+    nextRandom();
+    clock.random += seed;
+    nextRandom();
+}
+
+void seedRandomFromClock() { seedRandom(timeOfDaySeed()); }
+
+std::uint16_t randomBelow(std::uint16_t bound) {
+    if (bound == 0) return 0;
+    // Values in the incomplete last block of the 32-bit range are drawn again: no modulo bias.
+    std::uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
+    std::uint32_t value;
+    do {
+        value = nextRandom();
+    } while (value >= limit);
+    return static_cast<std::uint16_t>(value % bound);
+}
+
+void resetClock() { clock = ClockState{}; }

@@ -1,0 +1,23 @@
+// Console output at the cursor of page 0 in code page 866: the console colour, the output
+// window, wrapping at the window's right edge and scrolling at its bottom, and the controls
+// 7 (bell), 8 (left), 10 (line feed) and 13 (carriage return). Also the echoed line input.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+void writeChar(std::uint8_t character);
+void writeText(std::string_view text);
+void writeNumber(std::int32_t number);
+
+void consoleTextColor(std::uint8_t color);       // 16 and up: color AND 15, blinking
+void consoleTextBackground(std::uint8_t color);  // color AND 7
+void consoleWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2);
+
+// Echoes printable keys at the cursor until Enter (Backspace drops the last, Esc all, extended
+// keys ignored), then moves to the start of the next row; the text is dropped.
+void readConsoleLine();
+
+std::uint8_t consoleAttribute();  // the attribute the next character is written in
+
+void resetConsole();

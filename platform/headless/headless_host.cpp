@@ -1,0 +1,133 @@
+#include "platform/headless/headless_host.h"
+
+#include <deque>
+
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace {
+
+struct ScriptEntry {
+    std::uint8_t character;
+    std::uint8_t scanCode;
+    bool isBreak;
+    std::uint32_t time;  // 0: whenever the game next waits for a key
+};
+
+struct HeadlessState {
+    std::uint32_t virtualNow = 0;
+    std::deque<ScriptEntry> script;
+    std::vector<ToneEvent> tones;
+    std::uint32_t timeOfDay = 0;
+    std::function<void()> waitHook;
+};
+
+HeadlessState host;
+
+void deliver(const ScriptEntry& entry) {
+    if (entry.isBreak)
+        keyboardSignalBreak();
+    else
+        keyboardPush(entry.character, entry.scanCode);
+}
+
+// Timed keys typed up to the deadline reach the buffer in order, stopping at an untimed one.
+void deliverTimedKeys(std::uint32_t deadline) {
+    while (!host.script.empty() && host.script.front().time != 0 && host.script.front().time <= deadline) {
+        host.virtualNow = std::max(host.virtualNow, host.script.front().time);
+        deliver(host.script.front());
+        host.script.pop_front();
+    }
+}
+
+void append(std::uint8_t character, std::uint8_t scanCode, bool isBreak = false, std::uint32_t time = 0) {
+    host.script.push_back({character, scanCode, isBreak, time});
+}
+
+}  // namespace
+
+// --- host interface ---
+
+void hostStart() {}
+
+std::uint32_t now() { return host.virtualNow; }
+
+void waitUntil(std::uint32_t deadline, bool wakeOnKey) {
+    if (host.waitHook) host.waitHook();
+    deliverTimedKeys(deadline);
+    if (wakeOnKey && (keyboardHasKey() || breakPending())) return;
+    if (!wakeOnKey) {
+        host.virtualNow = std::max(host.virtualNow, deadline);
+        return;
+    }
+    if (host.script.empty()) throw ProgramExit{-1, "", true};
+    const ScriptEntry& next = host.script.front();
+    if (next.time > deadline) {
+        host.virtualNow = std::max(host.virtualNow, deadline);
+        return;
+    }
+    host.virtualNow = std::max(host.virtualNow, next.time);
+    deliver(next);
+    host.script.pop_front();
+}
+
+void toneAt(std::uint32_t time, std::uint16_t hz) { host.tones.push_back({time, hz}); }
+
+std::uint32_t timeOfDaySeed() { return host.timeOfDay; }
+
+void exitProcess(int code, std::string_view finalText) { throw ProgramExit{code, std::string(finalText), false}; }
+
+// --- test controls ---
+
+void resetAll() {
+    host = HeadlessState{};
+    resetGameState();
+    resetPageStates();
+    resetVideo();
+    resetConsole();
+    resetKeyboard();
+    resetClock();
+}
+
+void scriptKey(std::uint8_t code) { append(code, 0); }
+void scriptExtendedKey(std::uint8_t scanCode) { append(0, scanCode); }
+void scriptFunctionKey(int n) { scriptExtendedKey(static_cast<std::uint8_t>(58 + n)); }
+void scriptText(std::string_view cp866Text) {
+    for (char c : cp866Text) scriptKey(static_cast<std::uint8_t>(c));
+}
+void scriptEnter() { scriptKey(13); }
+void scriptBreak() { append(0, 0, true); }
+void scriptKeyAt(std::uint32_t time, std::uint8_t code) { append(code, 0, false, time == 0 ? 1 : time); }
+
+ProgramExit runProgram(const std::function<void()>& part) {
+    try {
+        part();
+    } catch (const ProgramExit& exit) {
+        return exit;
+    }
+    return ProgramExit{-1, "", false};
+}
+
+void onEveryWait(std::function<void()> hook) { host.waitHook = std::move(hook); }
+
+const std::vector<ToneEvent>& toneLog() { return host.tones; }
+void clearToneLog() { host.tones.clear(); }
+void setTimeOfDaySeed(std::uint32_t seed) { host.timeOfDay = seed; }
+
+std::string screenText(int column, int row, int length) {
+    std::string text;
+    for (int x = column; x < column + length && x <= videoColumns; ++x) text += static_cast<char>(characterAt(x, row));
+    return cp866ToUtf8(text);
+}
+
+std::string screenRow(int row) { return screenText(1, row, videoColumns); }
+
+std::uint8_t characterAt(int column, int row) { return video.pages[0].cells[row - 1][column - 1].character; }
+
+std::uint8_t attributeAt(int column, int row) { return video.pages[0].cells[row - 1][column - 1].attribute; }

@@ -1,0 +1,73 @@
+#include "platform/keyboard.h"
+
+#include "platform/host.h"
+
+namespace {
+
+struct Key {
+    std::uint8_t character;
+    std::uint8_t scanCode;
+};
+
+struct KeyboardState {
+    Key buffer[keyboardBufferSize] = {};
+    int head = 0;
+    int count = 0;
+    bool scanCodePending = false;  // the second half of an extended key waits
+    std::uint8_t pendingScanCode = 0;
+    bool breakPressed = false;
+};
+
+KeyboardState keyboard;
+
+// How long a poll that finds nothing lets the host sleep; a key ends the sleep at once.
+constexpr std::uint32_t pollSliceMs = 20;
+
+}  // namespace
+
+bool keyboardPush(std::uint8_t character, std::uint8_t scanCode) {
+    if (keyboard.count == keyboardBufferSize) return false;
+    keyboard.buffer[(keyboard.head + keyboard.count) % keyboardBufferSize] = {character, scanCode};
+    ++keyboard.count;
+    return true;
+}
+
+bool keyboardHasKey() { return keyboard.scanCodePending || keyboard.count > 0; }
+
+void keyboardSignalBreak() { keyboard.breakPressed = true; }
+
+bool breakPending() { return keyboard.breakPressed; }
+
+void checkBreak() {
+    if (!keyboard.breakPressed) return;
+    keyboard.breakPressed = false;
+    exitProcess(255, "^C\r\n");
+}
+
+bool keyPressed() {
+    if (keyboardHasKey()) return true;
+    waitUntil(now() + pollSliceMs, true);
+    return keyboardHasKey();
+}
+
+std::uint8_t readKey() {
+    checkBreak();
+    if (keyboard.scanCodePending) {
+        keyboard.scanCodePending = false;
+        return keyboard.pendingScanCode;
+    }
+    while (keyboard.count == 0) {
+        waitUntil(now() + 1000, true);
+        checkBreak();
+    }
+    Key key = keyboard.buffer[keyboard.head];
+    keyboard.head = (keyboard.head + 1) % keyboardBufferSize;
+    --keyboard.count;
+    if (key.character == 0) {
+        keyboard.scanCodePending = true;
+        keyboard.pendingScanCode = key.scanCode;
+    }
+    return key.character;
+}
+
+void resetKeyboard() { keyboard = KeyboardState{}; }

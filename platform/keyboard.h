@@ -1,0 +1,20 @@
+// The keyboard buffer. A key is a character code and a scan code; a key whose character is 0
+// (function and cursor keys) reaches the game as two reads: 0, then the scan code.
+// Ctrl-Break is a flag, acted on at the next console output or key read.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int keyboardBufferSize = 32;
+
+bool keyPressed();          // a key, or an extended key's second half, is waiting; never blocks long
+std::uint8_t readKey();     // waits for a key
+
+// Host side.
+bool keyboardPush(std::uint8_t character, std::uint8_t scanCode);  // false when the buffer is full
+bool keyboardHasKey();
+void keyboardSignalBreak();
+bool breakPending();
+void checkBreak();  // ends the program with "^C" and exit code 255 when Ctrl-Break was pressed
+
+void resetKeyboard();

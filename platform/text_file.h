@@ -1,0 +1,39 @@
+// DOS text files: lines end in 13 10, code 26 ends the text, fields are read a few characters at
+// a time. A file opened for writing is written to a temporary file beside the target and renamed
+// over it on close, so a failed write never destroys the old file. Failures stop the program
+// with the run-time error report.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/short_string.h"
+
+struct TextFile {
+    std::FILE* handle = nullptr;
+    bool writing = false;
+    std::string targetPath;     // where a written file lands on close
+    std::string temporaryPath;  // what is being written meanwhile
+
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();  // an unclosed written file is discarded, the target left as it was
+};
+
+void openRead(TextFile& file, const std::string& path);
+void openWrite(TextFile& file, const std::string& path);
+void closeFile(TextFile& file);
+
+ShortString<255> readField(TextFile& file, std::uint8_t maxChars);  // stops before 13 and 26
+void skipLine(TextFile& file);      // past the next 13 and a 10 right after it
+bool seekLineEnd(TextFile& file);   // skips codes up to 32 but 13; true at 13, 26 or the end
+bool atFileEnd(TextFile& file);     // true at 26 or the end
+
+void writeText(TextFile& file, std::string_view text);
+void writeLine(TextFile& file);     // 13 10
+
+// The error number an errno value is reported as: 2, 3, 5 or 101.
+int errorNumberFor(int systemError);

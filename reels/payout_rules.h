@@ -1,0 +1,4 @@
+// The payout of the reels' combination into the purse, and its outcome code.
+#pragma once
+
+void scoreReels();

@@ -1,0 +1,57 @@
+// Runs the real kestrom binary in an 80 x 25 pane of a private tmux server (its own socket,
+// LANG=C.UTF-8, TERM=tmux-256color), in a fresh temporary working directory, and reads the
+// screen back with its colours. Everything is removed again when the object goes.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ScreenCell {
+    std::string glyph;   // UTF-8 of the one character shown
+    int foreground = -1; // VGA colour 0-15, -1 when the terminal default
+    int background = -1; // VGA colour 0-7 (0-15 accepted), -1 when the terminal default
+};
+
+using namespace std::chrono_literals;
+
+class TmuxGame {
+public:
+    // Starts kestrom (no arguments unless given) with the extra environment "NAME=value" entries.
+    explicit TmuxGame(std::vector<std::string> environment = {}, std::vector<std::string> arguments = {},
+                      int columns = 80, int rows = 25);
+    ~TmuxGame();
+    TmuxGame(const TmuxGame&) = delete;
+    TmuxGame& operator=(const TmuxGame&) = delete;
+
+    void sendKeys(std::string_view tmuxKeyName);  // "Enter", "F4", "BSpace", "Escape", "C-c" ...
+    void sendText(std::string_view utf8);         // typed literally
+
+    std::vector<std::string> screenLines();        // the pane's rows as UTF-8 (trailing blanks kept)
+    std::vector<std::vector<ScreenCell>> screenCells();
+    ScreenCell cell(int column, int row);          // 1-based, relative to the game's 80 x 25 screen
+    std::string text(int column, int row, int length);  // cells as UTF-8
+
+    // Polls the screen until the condition holds or the timeout passes.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
+    bool waitForText(int column, int row, std::string_view utf8, std::chrono::milliseconds timeout = 5s);
+    // True when the cell shows its glyph at one moment and a blank at another within the timeout.
+    bool blinks(int column, int row, std::chrono::milliseconds timeout = 2s);
+
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 10s);  // kestrom's exit status
+    // After the game exited: the pane's terminal has echo on, canonical mode and a visible cursor.
+    bool terminalIntact();
+    int processId();                 // kestrom's pid while it runs
+    const std::string& directory();  // the working directory the game runs in
+
+private:
+    std::string socket_;
+    std::string directory_;
+    std::string statusFile_;
+    int columns_;
+    int rows_;
+    std::string tmux(const std::string& arguments);
+};

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/headless/headless_host.h"
+#include "platform/video.h"
+
+namespace {
+
+struct Cursor {
+    int column, row;  // 1-based
+    friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+Cursor cursor() { return {video.pages[0].cursorColumn + 1, video.pages[0].cursorRow + 1}; }
+
+void placeCursor(int column, int row) {
+    VideoRegisters regs;
+    regs.ah = 0x02;
+    regs.dl = static_cast<std::uint8_t>(column - 1);
+    regs.dh = static_cast<std::uint8_t>(row - 1);
+    videoInterrupt(regs);
+}
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, WritesAtTheCursorInTheConsoleColour) {
+    consoleTextColor(14);
+    consoleTextBackground(1);
+    placeCursor(5, 3);
+    writeText("ab");
+    writeNumber(-42);
+    EXPECT_EQ(screenText(5, 3, 5), "ab-42");
+    EXPECT_EQ(attributeAt(5, 3), 0x1E);
+    EXPECT_EQ(cursor(), (Cursor{10, 3}));
+}
+
+TEST_F(ConsoleTest, WrapsFromTheLastColumnToTheNextRow) {
+    placeCursor(80, 3);
+    writeChar('x');
+    EXPECT_EQ(characterAt(80, 3), 'x');
+    EXPECT_EQ(cursor(), (Cursor{1, 4}));
+}
+
+TEST_F(ConsoleTest, WritingTheLastCellScrollsTheWindowAtOnce) {
+    placeCursor(1, 1);
+    writeChar('T');
+    consoleTextBackground(1);
+    placeCursor(80, 25);
+    writeChar('z');
+    EXPECT_EQ(characterAt(80, 24), 'z');
+    EXPECT_EQ(characterAt(1, 25), ' ');
+    EXPECT_EQ(attributeAt(1, 25), 0x17);  // the new row takes the console colour
+    EXPECT_NE(characterAt(1, 1), 'T');    // the top row went out
+    EXPECT_EQ(cursor(), (Cursor{1, 25}));
+}
+
+TEST_F(ConsoleTest, ControlCodesMoveTheCursorWithoutGlyphs) {
+    placeCursor(10, 5);
+    writeText("ab\x08" "c");
+    EXPECT_EQ(screenText(10, 5, 2), "ac");
+    writeChar(13);
+    EXPECT_EQ(cursor(), (Cursor{1, 5}));
+    writeChar(8);
+    EXPECT_EQ(cursor(), (Cursor{1, 5}));  // not past the left edge
+    writeChar(10);
+    EXPECT_EQ(cursor(), (Cursor{1, 6}));
+    placeCursor(7, 25);
+    writeChar(10);
+    EXPECT_EQ(cursor(), (Cursor{7, 25}));
+    EXPECT_EQ(characterAt(10, 4), 'a');  // the line feed on the last row scrolled
+}
+
+TEST_F(ConsoleTest, BellSoundsTheSpeakerAndLeavesTheCursor) {
+    placeCursor(3, 3);
+    writeChar(7);
+    EXPECT_EQ(cursor(), (Cursor{3, 3}));
+    EXPECT_EQ(characterAt(3, 3), ' ');
+    ASSERT_EQ(toneLog().size(), 2u);
+    EXPECT_GT(toneLog()[0].hz, 0);
+    EXPECT_EQ(toneLog()[1].hz, 0);
+}
+
+TEST_F(ConsoleTest, ColoursOfSixteenAndUpBlink) {
+    struct Case {
+        std::uint8_t color;
+        std::uint8_t attribute;
+    };
+    for (Case c : {Case{10, 0x1A}, Case{26, 0x9A}, Case{30, 0x9E}, Case{15, 0x1F}, Case{0x8A, 0x9A}}) {
+        consoleTextBackground(9);  // background keeps its low three bits: 1
+        consoleTextColor(c.color);
+        EXPECT_EQ(consoleAttribute(), c.attribute) << int(c.color);
+    }
+}
+
+TEST_F(ConsoleTest, WindowBoundsWrappingAndScrolling) {
+    placeCursor(1, 4);
+    writeChar('Q');  // outside the window: must survive its scroll
+    consoleWindow(2, 4, 5, 6);
+    EXPECT_EQ(cursor(), (Cursor{2, 4}));
+    writeText("abcdefghijklm");  // four a row: the third row's end scrolls the window
+    EXPECT_EQ(screenText(2, 4, 4), "efgh");
+    EXPECT_EQ(screenText(2, 5, 4), "ijkl");
+    EXPECT_EQ(screenText(2, 6, 4), "m   ");
+    EXPECT_EQ(characterAt(1, 4), 'Q');
+    EXPECT_EQ(cursor(), (Cursor{3, 6}));
+}
+
+TEST_F(ConsoleTest, LineInputEchoesEditsAndDropsTheText) {
+    placeCursor(5, 10);
+    scriptText("abc");
+    scriptKey(8);
+    scriptExtendedKey(59);  // F1 is ignored, its scan code too
+    scriptText("xy");
+    scriptKey(27);
+    scriptText("ok");
+    scriptEnter();
+    readConsoleLine();
+    EXPECT_EQ(screenText(5, 10, 5), "ok   ");
+    EXPECT_EQ(cursor(), (Cursor{1, 11}));
+}

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
+};
+
+}  // namespace
+
+TEST_F(KeyboardTest, ExtendedKeyArrivesAsZeroThenItsScanCode) {
+    scriptFunctionKey(1);
+    scriptKey('a');
+    EXPECT_TRUE(keyPressed());
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_TRUE(keyPressed());  // the second half is still waiting
+    EXPECT_EQ(readKey(), 59);
+    EXPECT_EQ(readKey(), 'a');
+}
+
+TEST_F(KeyboardTest, PollingAnEmptyBufferReturnsFalseWithoutTakingTheKey) {
+    scriptKeyAt(1000, 'k');
+    while (!keyPressed()) {
+    }
+    EXPECT_GE(now(), 1000u);
+    EXPECT_EQ(readKey(), 'k');
+}
+
+TEST_F(KeyboardTest, ReadKeyWaitsForTheNextKey) {
+    scriptKeyAt(5000, 'x');
+    EXPECT_EQ(readKey(), 'x');
+    EXPECT_EQ(now(), 5000u);
+}
+
+TEST_F(KeyboardTest, TheBufferIsBoundedAndKeepsTheFirstKeys) {
+    for (int i = 0; i < keyboardBufferSize; ++i) EXPECT_TRUE(keyboardPush('a' + i % 26, 0));
+    EXPECT_FALSE(keyboardPush('!', 0));
+    for (int i = 0; i < keyboardBufferSize; ++i) EXPECT_EQ(readKey(), 'a' + i % 26);
+    EXPECT_FALSE(keyboardHasKey());
+}
+
+TEST_F(KeyboardTest, CtrlBreakEndsTheProgramWithCaretCAndCode255) {
+    for (auto part : {+[] { readKey(); }, +[] { keyboardSignalBreak(); writeChar('a'); }}) {
+        resetAll();
+        scriptBreak();
+        ProgramExit exit = runProgram(part);
+        EXPECT_EQ(exit.code, 255);
+        EXPECT_EQ(exit.finalText, "^C\r\n");
+    }
+}
+
+TEST_F(KeyboardTest, AnExhaustedScriptEndsTheRun) {
+    ProgramExit exit = runProgram([] { readKey(); });
+    EXPECT_TRUE(exit.scriptExhausted);
+}

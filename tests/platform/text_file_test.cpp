@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/headless/headless_host.h"
+#include "platform/text_file.h"
+#include "temp_directory.h"
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
+    TempDirectory dir;
+    TextFile file;
+};
+
+}  // namespace
+
+TEST_F(TextFileTest, FieldsStopAtTheLineEndAndSeekLineEndSkipsBlanks) {
+    openRead(file, dir.file("a.sav", "136162 17\r\n021\x1A" "999"));
+    EXPECT_EQ(readField(file, 3), "136");
+    EXPECT_FALSE(seekLineEnd(file));
+    EXPECT_EQ(readField(file, 3), "162");
+    EXPECT_FALSE(seekLineEnd(file));  // the blank is skipped, "17" follows
+    EXPECT_EQ(readField(file, 3), "17");
+    EXPECT_TRUE(seekLineEnd(file));
+    EXPECT_EQ(readField(file, 255), "");  // stops before 13
+    skipLine(file);
+    EXPECT_EQ(readField(file, 255), "021");  // stops before 26
+    EXPECT_TRUE(seekLineEnd(file));
+    EXPECT_TRUE(atFileEnd(file));  // code 26 ends the text
+    closeFile(file);
+}
+
+TEST_F(TextFileTest, SkipLineTakesALoneCarriageReturnAndItsLineFeed) {
+    openRead(file, dir.file("b", "ab\rcd\r\n\nef"));
+    skipLine(file);
+    EXPECT_EQ(readField(file, 9), "cd");
+    skipLine(file);
+    EXPECT_FALSE(seekLineEnd(file));  // a bare 10 is a blank code and is skipped
+    EXPECT_EQ(readField(file, 9), "ef");
+    EXPECT_TRUE(atFileEnd(file));
+    skipLine(file);  // at the end: nothing to skip, no error
+    EXPECT_TRUE(seekLineEnd(file));
+    closeFile(file);
+}
+
+TEST_F(TextFileTest, WritesExactBytesWithDosLineEnds) {
+    std::string path = dir / "GAME1.sav";
+    openWrite(file, path);
+    writeText(file, "136000");
+    writeLine(file);
+    writeText(file, "021");
+    closeFile(file);
+    EXPECT_EQ(readWhole(path), "136000\r\n021");
+}
+
+TEST_F(TextFileTest, AnUnfinishedWriteLeavesTheOldFileAndNoLeftovers) {
+    std::string path = dir.file("keep.sav", "old");
+    {
+        TextFile unfinished;
+        openWrite(unfinished, path);
+        writeText(unfinished, "new");
+    }
+    EXPECT_EQ(readWhole(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
+
+TEST_F(TextFileTest, FailuresStopWithTheRunTimeErrorOfTheirKind) {
+    std::string regular = dir.file("plain", "x");
+    std::string directory = dir / "sub";
+    std::filesystem::create_directory(directory);
+    std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        int code;
+    };
+    for (const Case& c : {
+             Case{"missing", [&] { openRead(file, dir / "none.sav"); }, 2},
+             Case{"under a file", [&] { openWrite(file, regular + "/x.sav"); }, 3},
+             Case{"missing dir", [&] { openWrite(file, dir / "no/x.sav"); }, 2},
+             Case{"directory read", [&] { openRead(file, directory); }, 5},
+             Case{"directory write", [&] { openWrite(file, directory); }, 5},
+             Case{"fifo, without blocking", [&] { openRead(file, fifo); }, 5},
+         }) {
+        ProgramExit exit = runProgram(c.action);
+        EXPECT_EQ(exit.code, c.code) << c.what;
+        EXPECT_EQ(exit.finalText.rfind("Runtime error", 0), 0u) << c.what;
+    }
+    EXPECT_EQ(readWhole(regular), "x");
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/clock.h"
+#include "platform/cp866.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
+#include "platform/video.h"
+#include "reels/payout_rules.h"
+#include "reels/reel_spin.h"
+#include "shell/game.h"
+
+namespace {
+
+constexpr std::uint8_t lightGreenOnBlue = 0x1A;
+
+// A seed after which the next spin pays (or does not pay), found by trying the spin itself.
+std::uint64_t seedWhoseSpin(bool pays) {
+    for (std::uint64_t seed = 1;; ++seed) {
+        resetAll();
+        seedRandom(seed);
+        gameState.outcome = outcomeNothing;
+        spinReels();
+        scoreReels();
+        if ((gameState.outcome != outcomeNothing) == pays) return seed;
+    }
+}
+
+// A game in its round loop: purse and seed given, the stake typed for the next round.
+void prepareRound(std::int32_t money, std::uint64_t seed, const std::string& stake, std::uint16_t sound = 1) {
+    resetAll();
+    seedRandom(seed);
+    pageTextBackground(1);
+    pageClearWindow();
+    gameState.money = money;
+    gameState.outcome = outcomeNothing;
+    gameState.soundEnabled = sound;
+    scriptText(stake);
+    scriptEnter();
+}
+
+std::int32_t numberAt(int column, int row) { return std::stoi(screenText(column, row, 11)); }
+
+class RoundLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
+};
+
+}  // namespace
+
+TEST_F(RoundLoopTest, StartUpClearsToWhiteOnBlueAndSetsThePurse) {
+    scriptEnter();  // an empty name
+    setTimeOfDaySeed(7);
+    startUp();
+    EXPECT_EQ(gameState.money, 10000);
+    EXPECT_EQ(gameState.outcome, outcomeNothing);
+    EXPECT_EQ(gameState.soundEnabled, 1);
+    EXPECT_TRUE(video.cursorHidden);
+    EXPECT_EQ(attributeAt(40, 13), 0x1F);  // a cell nothing draws on
+    EXPECT_EQ(characterAt(40, 13), ' ');
+}
+
+TEST_F(RoundLoopTest, ALosingRoundTakesTheStakeAndAnnouncesIt) {
+    prepareRound(500, seedWhoseSpin(false), "120");
+    clearToneLog();
+    playRound();
+    EXPECT_EQ(gameState.money, 380);
+    EXPECT_EQ(screenText(31, 5, 15), "Ваши деньги-380");
+    EXPECT_EQ(screenText(47, 21, 10), "  Пpоигpыш");
+    EXPECT_EQ(attributeAt(49, 21), lightGreenOnBlue);
+    EXPECT_EQ(screenText(50, 23, 4), "120$");
+    EXPECT_EQ(attributeAt(34, 21) & 0x0F, 11);  // the win label stays light cyan
+    EXPECT_EQ(gameState.outcome, outcomeNothing);
+    // The falling sweep closes the round: 1000 Hz down to 800 Hz, 10 ms a step, then off.
+    ASSERT_GE(toneLog().size(), 22u);
+    auto sweep = toneLog().end() - 22;
+    for (int step = 0; step < 21; ++step) EXPECT_EQ(sweep[step].hz, 1000 - 10 * step);
+    EXPECT_EQ(sweep[21].hz, 0);
+    EXPECT_EQ(sweep[21].time - sweep[0].time, 210u);
+}
+
+TEST_F(RoundLoopTest, AWinningRoundPaysWhatItAnnounces) {
+    prepareRound(500, seedWhoseSpin(true), "100");
+    playRound();
+    std::int32_t amount = numberAt(35, 23);
+    EXPECT_EQ(gameState.money, 400 + amount);
+    EXPECT_EQ(screenText(32, 21, 9), "   Победа");
+    EXPECT_EQ(attributeAt(35, 21), lightGreenOnBlue);
+    EXPECT_EQ(attributeAt(49, 21) & 0x0F, 11);
+    EXPECT_NE(screenText(35, 23, 11).find('$'), std::string::npos);
+    EXPECT_EQ(gameState.outcome, outcomeNothing);
+}
+
+TEST_F(RoundLoopTest, AStakeOfZeroLeavesThePurse) {
+    prepareRound(500, seedWhoseSpin(false), "");
+    playRound();
+    EXPECT_EQ(gameState.money, 500);
+    EXPECT_EQ(screenText(50, 23, 2), "0$");
+}
+
+TEST_F(RoundLoopTest, AStakeAboveThePurseEndsTheGameBeforeTheSpin) {
+    prepareRound(50, 1, "51");
+    std::optional<std::string> messageShown, moneyShown;
+    std::uint32_t messageAt = 0;
+    onEveryWait([&] {
+        if (!messageShown && characterAt(31, 17) == 0x8A) {  // "К"
+            messageShown = screenText(31, 17, 30);
+            moneyShown = screenText(31, 5, 14);
+            messageAt = now();
+        }
+    });
+    ProgramExit exit = runProgram(playRound);
+    EXPECT_EQ(exit.code, 1);
+    EXPECT_EQ(messageShown, "К сожалению,вы покидаете игpу!");
+    EXPECT_EQ(moneyShown, "Ваши деньги-50");  // not redrawn after the stake
+    EXPECT_EQ(attributeAt(31, 17), 0x07);          // then the screen is cleared grey on black
+    EXPECT_EQ(characterAt(31, 17), ' ');
+    EXPECT_EQ(now() - messageAt, 4000u);
+    EXPECT_TRUE(gameState.reel1.empty());  // the reels did not spin
+}
+
+TEST_F(RoundLoopTest, TheWholePurseStakedAndLostEndsTheGameAfterTheSpin) {
+    prepareRound(300, seedWhoseSpin(false), "300");
+    std::optional<std::string> moneyShown;
+    bool lossLit = false;
+    onEveryWait([&] {
+        if (!moneyShown && characterAt(31, 17) == 0x8A) moneyShown = screenText(31, 5, 13);
+        lossLit = lossLit || attributeAt(49, 21) == lightGreenOnBlue;
+    });
+    clearToneLog();
+    ProgramExit exit = runProgram(playRound);
+    EXPECT_EQ(exit.code, 1);
+    EXPECT_EQ(moneyShown, "Ваши деньги-0");
+    EXPECT_FALSE(gameState.reel3.empty());
+    EXPECT_FALSE(lossLit);
+    for (const ToneEvent& tone : toneLog()) EXPECT_NE(tone.hz, 800);  // no falling sweep
+}
+
+TEST_F(RoundLoopTest, SweepKeepsItsTimeWithTheSoundOff) {
+    struct Case {
+        std::uint16_t sound;
+        std::int16_t first, last;
+        std::size_t tones;
+    };
+    for (Case c : {Case{1, 80, 100, 22}, Case{0, 80, 100, 1}, Case{1, 100, 80, 22}}) {
+        resetAll();
+        gameState.soundEnabled = c.sound;
+        sweepSpeaker(c.first, c.last);
+        EXPECT_EQ(now(), 210u);
+        ASSERT_EQ(toneLog().size(), c.tones);
+        EXPECT_EQ(toneLog().back(), (ToneEvent{210, 0}));
+        if (c.sound) EXPECT_EQ(toneLog().front(), (ToneEvent{0, static_cast<std::uint16_t>(10 * c.first)}));
+    }
+}
+
+TEST_F(RoundLoopTest, WinAmountIsTheStakeTimesTheCodesMultiplier) {
+    struct Case {
+        std::int16_t outcome;
+        std::int32_t stake, amount;
+    };
+    for (Case c : {Case{0, 50, 500}, Case{1, 10, 90}, Case{6, 10, 40}, Case{10, 7, 21}, Case{13, 5, 2},
+                   Case{11, 1, 0}, Case{20, 9, 9}, Case{26, 9, 18}, Case{100, 9, 0}, Case{0, 999999, 9999990}}) {
+        EXPECT_EQ(winAmount(c.outcome, c.stake), c.amount) << c.outcome;
+    }
+}
+
+TEST_F(RoundLoopTest, MoneyLineErasesTheOldDigitsAndDrawStakeLineLeavesTheCursorAt43) {
+    pageGotoXY(43, 5);
+    pageTextColor(10);
+    gameState.money = 1234567;
+    drawMoneyLine();
+    gameState.money = 5;
+    drawMoneyLine();
+    EXPECT_EQ(screenText(31, 5, 20), "Ваши деньги-5       ");
+    drawStakeLine();
+    EXPECT_EQ(screenText(34, 7, 15), "Ставка -       ");
+    EXPECT_EQ(pageWhereX(), 43);
+    EXPECT_EQ(pageWhereY(), 7);
+}
