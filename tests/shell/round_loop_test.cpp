@@ -153,7 +153,9 @@ TEST_F(RoundLoopTest, SweepKeepsItsTimeWithTheSoundOff) {
         EXPECT_EQ(now(), 210u);
         ASSERT_EQ(toneLog().size(), c.tones);
         EXPECT_EQ(toneLog().back(), (ToneEvent{210, 0}));
-        if (c.sound) EXPECT_EQ(toneLog().front(), (ToneEvent{0, static_cast<std::uint16_t>(10 * c.first)}));
+        if (c.sound) {
+            EXPECT_EQ(toneLog().front(), (ToneEvent{0, static_cast<std::uint16_t>(10 * c.first)}));
+        }
     }
 }
 
