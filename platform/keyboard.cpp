@@ -44,10 +44,11 @@ void checkBreak() {
     exitProcess(255, "^C\r\n");
 }
 
+// A pending Ctrl-Break counts as a key, so that the read which follows acts on it.
 bool keyPressed() {
-    if (keyboardHasKey()) return true;
+    if (keyboardHasKey() || breakPending()) return true;
     waitUntil(now() + pollSliceMs, true);
-    return keyboardHasKey();
+    return keyboardHasKey() || breakPending();
 }
 
 std::uint8_t readKey() {

@@ -46,7 +46,12 @@ TEST_F(KeyboardTest, TheBufferIsBoundedAndKeepsTheFirstKeys) {
 }
 
 TEST_F(KeyboardTest, CtrlBreakEndsTheProgramWithCaretCAndCode255) {
-    for (auto part : {+[] { readKey(); }, +[] { keyboardSignalBreak(); writeChar('a'); }}) {
+    auto pollThenRead = [] {
+        while (!keyPressed()) {
+        }
+        readKey();
+    };
+    for (auto part : {+[] { readKey(); }, +[] { keyboardSignalBreak(); writeChar('a'); }, +pollThenRead}) {
         resetAll();
         scriptBreak();
         ProgramExit exit = runProgram(part);
