@@ -1,0 +1,144 @@
+// The bet line and its command keys: the stake's digits with Backspace and a six-digit limit,
+// Enter to bet, F1 help, F2 save, F3 load, F4 sound on and off, F10 leave after a question.
+// Keys are told apart by their code alone, so a function key's scan code and the plain character
+// with the same code (";" for F1, "D" for F10 ...) do the same.
+#include "commands/bet_line.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "commands/help_viewer.h"
+#include "commands/saved_games.h"
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "reels/effects.h"
+#include "shell/cabinet.h"
+
+namespace {
+
+constexpr std::uint8_t keyBackspace = 8;
+constexpr std::uint8_t keyEnter = 13;
+constexpr std::uint8_t keyF1 = 59;
+constexpr std::uint8_t keyF2 = 60;
+constexpr std::uint8_t keyF3 = 61;
+constexpr std::uint8_t keyF4 = 62;
+constexpr std::uint8_t keyF10 = 68;
+
+constexpr std::uint8_t stakeFieldColumn = 43;  // the first digit's column on row 7
+constexpr std::size_t stakeDigits = 6;
+
+constexpr std::string_view exitQuestion = " Вы действительно выходите ?"_cp866;
+static_assert(exitQuestion.size() == 28);
+
+// Replaces the character left of the cursor by a blank and leaves the cursor on that blank.
+void stepBackOneCell() {
+    pageGotoXY(pageWhereX() - 1, pageWhereY());
+    writeChar(' ');
+    pageGotoXY(pageWhereX() - 1, pageWhereY());
+}
+
+// The stake typed: betText holds digits only, at most six, so the value fits.
+std::int32_t decimalValue(std::string_view digits) {
+    std::int32_t value = 0;
+    for (char digit : digits) value = value * 10 + (digit - '0');
+    return value;
+}
+
+void handleKey(std::uint8_t key) {
+    switch (key) {
+    case keyF1: showHelp(); break;
+    case keyF2: saveGame(); break;
+    case keyF3: loadGame(); break;
+    case keyF4: toggleSound(); break;
+    case keyF10: confirmExit(); break;
+    case keyBackspace:
+        if (pageWhereX() > stakeFieldColumn) {
+            gameState.betText.popBack();
+            stepBackOneCell();
+        }
+        break;
+    case keyEnter: gameState.bet = decimalValue(gameState.betText); break;
+    default:
+        if (key >= '0' && key <= '9') {
+            gameState.betText.push(static_cast<char>(key));
+            writeChar(key);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+void enterBet() {
+    gameState.betText.clear();
+    for (;;) {
+        // The key itself, not lastKey, decides the end: a command may leave lastKey at a key
+        // it read for itself.
+        std::uint8_t key = pollKey();
+        gameState.lastKey = key;
+        handleKey(key);
+        if (gameState.betText.size() > stakeDigits) {
+            gameState.betText.popBack();
+            stepBackOneCell();
+        }
+        if (key == keyEnter) return;
+    }
+}
+
+void toggleSound() {
+    std::uint8_t x = pageWhereX();
+    std::uint8_t y = pageWhereY();
+    pageTextBackground(7);
+    if (gameState.soundEnabled == 0) {
+        pageTextColor(14);
+        pageGotoXY(75, 25);
+        writeText(soundIndicatorOn);
+        gameState.soundEnabled = 1;
+    } else {
+        pageTextColor(11);
+        pageGotoXY(75, 25);
+        writeText("   ");
+        gameState.soundEnabled = 0;
+    }
+    pageGotoXY(x, y);
+    pageTextBackground(1);
+    pageTextColor(10);
+}
+
+void saveBetLinePosition() {
+    gameState.savedX = pageWhereX();
+    gameState.savedY = pageWhereY();
+}
+
+void returnToBetLine() {
+    pageTextColor(10);
+    pageGotoXY(static_cast<std::uint8_t>(gameState.savedX), static_cast<std::uint8_t>(gameState.savedY));
+}
+
+void confirmExit() {
+    saveBetLinePosition();
+    pageTextColor(30);
+    pageGotoXY(31, 17);
+    writeText("                              ");
+    pageGotoXY(31, 17);
+    writeText(exitQuestion);
+    gameState.lastKey = readKey();
+    if (gameState.lastKey == '0') {
+        // Blue on blue: the question vanishes, its characters stay in the cells.
+        pageTextColor(1);
+        pageGotoXY(31, 17);
+        writeText(exitQuestion);
+        gameState.lastKey = 0;
+        returnToBetLine();
+        return;
+    }
+    pageTextColor(7);
+    pageTextBackground(0);
+    pageClearWindow();
+    haltProgram(1);
+}

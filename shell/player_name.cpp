@@ -1,0 +1,51 @@
+// The name entry: up to 16 characters echoed behind the prompt, Backspace, Enter to finish.
+#include "shell/player_name.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr std::uint8_t keyBackspace = 8;
+constexpr std::uint8_t keyEnter = 13;
+
+// Blanks the field and the two cells after it, then writes every position; code 0 shows blank.
+void drawNameField() {
+    pageGotoXY(43, 19);
+    writeText("                  ");
+    pageGotoXY(43, 19);
+    for (std::uint8_t character : gameState.playerName) writeChar(character);
+}
+
+}  // namespace
+
+void enterPlayerName() {
+    int nameIndex = 1;  // the position the next character takes; 17 when the name is full
+    std::fill(std::begin(gameState.playerName), std::end(gameState.playerName), std::uint8_t{0});
+    pageTextColor(30);
+    pageGotoXY(32, 19);
+    writeText(namePrompt);
+    pageTextColor(14);
+    for (;;) {
+        drawNameField();
+        gameState.lastKey = readKey();
+        if (gameState.lastKey == keyBackspace) {
+            if (nameIndex > 1) {
+                --nameIndex;
+                gameState.playerName[nameIndex - 1] = 0;
+            }
+        } else if (gameState.lastKey == keyEnter) {
+            pageGotoXY(32, 19);
+            writeText(namePrompt);
+            return;
+        } else if (nameIndex <= playerNameLength) {
+            gameState.playerName[nameIndex - 1] = gameState.lastKey;
+            ++nameIndex;
+        }
+    }
+}
