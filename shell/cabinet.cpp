@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "reels/payout_legend.h"
+#include "shell/game.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ void drawCabinet() {
     drawPayoutTable(outcomeNothing);
     drawQuickHelp();
     pageTextColor(11);
-    putText(32, 21, "   Победа"_cp866);
-    putText(47, 21, "  Пpоигpыш"_cp866);
+    putText(32, 21, winLabel);
+    putText(47, 21, lossLabel);
 }
 
 void drawPurseBox() {

@@ -79,16 +79,16 @@ void drawStakeLine() {
 
 void resetResultArea() {
     pageTextColor(11);
-    writeAt(32, 21, "   Победа"_cp866);
+    writeAt(32, 21, winLabel);
     writeAt(32, 23, "           ");
-    writeAt(47, 21, "  Пpоигpыш"_cp866);
+    writeAt(47, 21, lossLabel);
     writeAt(47, 23, "           ");
 }
 
 void announceResult() {
     if (gameState.outcome != outcomeNothing) {
         pageTextColor(10);
-        writeAt(32, 21, "   Победа"_cp866);
+        writeAt(32, 21, winLabel);
         pageGotoXY(35, 23);
         writeNumber(winAmount(gameState.outcome, gameState.bet));
         writeChar('$');
@@ -96,7 +96,7 @@ void announceResult() {
     if (gameState.outcome > 9 && gameState.outcome < 50) sweepSpeaker(80, 100);
     if (gameState.outcome == outcomeNothing) {
         pageTextColor(10);
-        writeAt(47, 21, "  Пpоигpыш"_cp866);
+        writeAt(47, 21, lossLabel);
         pageGotoXY(50, 23);
         writeNumber(gameState.bet);
         writeChar('$');

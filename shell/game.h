@@ -2,6 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "platform/cp866.h"
+
+// The result labels of the message box: win at (32,21), loss at (47,21).
+inline constexpr std::string_view winLabel = "   Победа"_cp866;
+inline constexpr std::string_view lossLabel = "  Пpоигpыш"_cp866;
 
 [[noreturn]] void runGame();  // start-up, then rounds until the game ends
 void startUp();
