@@ -18,6 +18,8 @@ struct ScreenCell {
 
 using namespace std::chrono_literals;
 
+const char* kestromBinary();  // the game under test
+
 class TmuxGame {
 public:
     // Starts kestrom (no arguments unless given) with the extra environment "NAME=value" entries.
@@ -29,6 +31,9 @@ public:
 
     void sendKeys(std::string_view tmuxKeyName);  // "Enter", "F4", "BSpace", "Escape", "C-c" ...
     void sendText(std::string_view utf8);         // typed literally
+    void sendBytes(std::string_view bytes);       // raw bytes, as a terminal sends them ("\033[14~")
+    void resize(int columns, int rows);           // the pane's new size
+    void resetPane();                             // the pane's terminal forgets what it shows
 
     std::vector<std::string> screenLines();        // the pane's rows as UTF-8 (trailing blanks kept)
     std::vector<std::vector<ScreenCell>> screenCells();
@@ -44,11 +49,13 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = 10s);  // kestrom's exit status
     // After the game exited: the pane's terminal has echo on, canonical mode and a visible cursor.
     bool terminalIntact();
+    bool cursorVisible();            // the pane shows a cursor now
     int processId();                 // kestrom's pid while it runs
     const std::string& directory();  // the working directory the game runs in
 
 private:
     std::string socket_;
+    std::string root_;  // holds directory_ and the files the wrapper writes
     std::string directory_;
     std::string statusFile_;
     int columns_;

@@ -1,0 +1,3 @@
+#include "platform/terminal/audio.h"
+
+void playTone(std::uint32_t, std::uint16_t) {}

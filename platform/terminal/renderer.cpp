@@ -1,0 +1,142 @@
+#include "platform/terminal/renderer.h"
+
+#include <curses.h>
+
+#include <cstdio>
+
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/palette.h"
+#include "platform/video.h"
+
+namespace {
+
+constexpr std::uint32_t blinkHalfPeriod = 230;
+
+ColourDepth depth = ColourDepth::none;
+int foregrounds = 16;  // foreground colours with a pair of their own; 8 when bright is bold
+// Pair 0 stays the terminal's own colours, so that an update ends without sending colours again;
+// a terminal with only 64 pairs needs it too, as light grey on black.
+bool pairZeroUsed = false;
+
+VideoCell drawnCells[videoRows][videoColumns];  // each cell as last drawn, blinking resolved
+bool fullRedraw = true;
+std::uint32_t drawnGeneration = 0;
+bool drawnBlinkShown = true;
+bool drawnAnyBlink = false;
+int drawnColumns = 0;
+int drawnLines = 0;
+int cursorVisibility = -1;
+
+bool blinkShown(std::uint32_t time) { return time / blinkHalfPeriod % 2 == 0; }
+
+int pairFor(int foreground, int background) {
+    int combination = background * foregrounds + foreground % foregrounds;
+    return pairZeroUsed ? combination ^ 7 : combination + 1;
+}
+
+void setCursorVisibility(int visibility) {
+    if (visibility == cursorVisibility) return;
+    curs_set(visibility);
+    leaveok(stdscr, visibility == 0 ? TRUE : FALSE);  // a hidden cursor need not be put back in place
+    cursorVisibility = visibility;
+}
+
+void drawCell(int y, int x, VideoCell cell) {
+    int foreground = cell.attribute & 15;
+    int background = cell.attribute >> 4 & 7;
+    wchar_t text[2] = {glyphFor(cell.character), L'\0'};
+    attr_t attributes = A_NORMAL;
+    if (foreground >= 8 && (depth == ColourDepth::eight || depth == ColourDepth::none)) attributes = A_BOLD;
+    short pair = depth == ColourDepth::none ? 0 : static_cast<short>(pairFor(foreground, background));
+    cchar_t character;
+    setcchar(&character, text, attributes, pair, nullptr);
+    mvadd_wch(y, x, &character);
+}
+
+void drawSizeNotice() {
+    char notice[96];
+    int length = std::snprintf(notice, sizeof notice, "Enlarge the terminal to 80 x 25 (now %d x %d)", COLS, LINES);
+    mvaddnstr(LINES / 2, length < COLS ? (COLS - length) / 2 : 0, notice, COLS);
+}
+
+}  // namespace
+
+void prepareColours() {
+    if (has_colors()) start_color();
+    depth = colourDepthFor(has_colors(), COLORS);
+    if (depth != ColourDepth::none && COLOR_PAIRS < 16 * 8) depth = COLOR_PAIRS >= 8 * 8 ? ColourDepth::eight : ColourDepth::none;
+    foregrounds = depth == ColourDepth::eight ? 8 : 16;
+    if (depth == ColourDepth::none) return;
+    pairZeroUsed = COLOR_PAIRS <= foregrounds * 8;
+    if (!pairZeroUsed) use_default_colors();
+    for (int background = 0; background < 8; ++background) {
+        for (int foreground = 0; foreground < foregrounds; ++foreground) {
+            int pair = pairFor(foreground, background);
+            int ink = terminalColour(foreground, depth), paper = terminalColour(background, depth);
+            if (pair == 0) {
+                assume_default_colors(ink, paper);
+            } else {
+                init_extended_pair(pair, ink, paper);
+            }
+        }
+    }
+}
+
+bool screenFits() { return COLS >= videoColumns && LINES >= videoRows; }
+
+void requestFullRedraw() {
+    fullRedraw = true;
+    cursorVisibility = -1;
+}
+
+void presentScreen(std::uint32_t time) {
+    bool shown = blinkShown(time);
+    bool resized = COLS != drawnColumns || LINES != drawnLines;
+    if (!fullRedraw && !resized && video.generation == drawnGeneration && (!drawnAnyBlink || shown == drawnBlinkShown)) {
+        return;
+    }
+    bool everything = fullRedraw || resized;
+    if (everything) {
+        erase();
+        clearok(curscr, TRUE);
+    }
+    fullRedraw = false;
+    drawnGeneration = video.generation;
+    drawnBlinkShown = shown;
+    drawnColumns = COLS;
+    drawnLines = LINES;
+    drawnAnyBlink = false;
+    if (!screenFits()) {
+        drawSizeNotice();
+        setCursorVisibility(0);
+        refresh();
+        return;
+    }
+    int top = (LINES - videoRows) / 2, left = (COLS - videoColumns) / 2;
+    const VideoPage& page = video.pages[0];
+    for (int row = 0; row < videoRows; ++row) {
+        for (int column = 0; column < videoColumns; ++column) {
+            VideoCell cell = page.cells[row][column];
+            if ((cell.attribute & 0x80) != 0) {
+                drawnAnyBlink = true;
+                if (!shown) cell.character = ' ';  // the hidden phase shows the background alone
+            }
+            VideoCell& drawn = drawnCells[row][column];
+            if (!everything && drawn.character == cell.character && drawn.attribute == cell.attribute) continue;
+            drawn = cell;
+            drawCell(top + row, left + column, cell);
+        }
+    }
+    if (video.cursorHidden) {
+        setCursorVisibility(0);
+    } else {
+        setCursorVisibility(1);
+        move(top + page.cursorRow, left + page.cursorColumn);
+    }
+    refresh();
+}
+
+int msUntilBlinkChange(std::uint32_t time) {
+    if (!drawnAnyBlink) return -1;
+    return static_cast<int>(blinkHalfPeriod - time % blinkHalfPeriod);
+}

@@ -1,0 +1,15 @@
+// Page 0 of the video memory drawn through ncursesw: the glyphs, the VGA colours at the depth the
+// terminal has, blinking done here (230 ms shown, 230 ms hidden, the hidden cell showing only
+// its background), the cursor only while the game shows it, the screen centred in a larger
+// terminal and a one-line notice in one smaller than 80 x 25.
+#pragma once
+
+#include <cstdint>
+
+void prepareColours();  // after the screen is initialised
+bool screenFits();
+// Draws the screen if it changed since the last time (contents, blink phase or terminal size);
+// ncursesw sends only the cells that differ.
+void presentScreen(std::uint32_t time);
+void requestFullRedraw();  // the next present repaints the whole terminal
+int msUntilBlinkChange(std::uint32_t time);  // -1 when nothing on screen blinks

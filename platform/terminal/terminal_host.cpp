@@ -1,0 +1,106 @@
+// The real terminal as the game's host: the wall clock, the wait that shows the screen and
+// gathers the keys typed meanwhile, the signals acted on between two frames, the seed from the
+// time of day and the exit that gives the terminal back first.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/audio.h"
+#include "platform/terminal/input.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminal_session.h"
+
+namespace {
+
+const auto startTime = std::chrono::steady_clock::now();
+
+void serviceSignals() {
+    while (int signal = takeSignal()) {
+        switch (signal) {
+        case SIGWINCH:
+            updateTerminalSize();
+            break;
+        case SIGCONT:
+            requestFullRedraw();
+            break;
+        case SIGTSTP:
+            suspendTerminal();
+            break;
+        case SIGINT:
+            keyboardSignalBreak();
+            break;
+        default:  // SIGTERM, SIGHUP
+            exitProcess(128 + signal);
+        }
+    }
+}
+
+// Sleeps until input, a signal, the deadline (when bounded) or the next blink change; true when
+// input or a signal arrived.
+bool sleepForInput(std::uint32_t deadline, bool bounded) {
+    std::uint32_t time = now();
+    int timeout = -1;
+    if (bounded) timeout = deadline > time ? static_cast<int>(std::min<std::uint32_t>(deadline - time, INT_MAX)) : 0;
+    int blink = msUntilBlinkChange(time);
+    if (blink >= 0 && (timeout < 0 || blink < timeout)) timeout = blink;
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
+    int ready = poll(watched, 2, timeout);
+    if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        exitProcess(128 + SIGHUP);  // the terminal is gone
+    }
+    return ready != 0;
+}
+
+}  // namespace
+
+void hostStart() { openTerminal(); }
+
+std::uint32_t now() {
+    auto elapsed = std::chrono::steady_clock::now() - startTime;
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void waitUntil(std::uint32_t deadline, bool wakeOnKey) {
+    bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
+    for (;;) {
+        serviceSignals();
+        readTerminalKeys();
+        presentScreen(now());
+        bool woken = keyboardHasKey() || (breakPending() && !breakAlreadyPending);
+        if (!screenFits()) {
+            checkBreak();  // the game is paused until the terminal is large enough, but Ctrl-C still ends it
+        } else if ((wakeOnKey && woken) || now() >= deadline) {
+            return;
+        }
+        bool arrived = sleepForInput(deadline, screenFits());
+        if (!arrived && screenFits() && now() >= deadline) return;  // nothing new to read or show
+    }
+}
+
+void toneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
+
+std::uint32_t timeOfDaySeed() {
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    tm local{};
+    localtime_r(&clock.tv_sec, &local);
+    std::uint32_t seconds = static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+    return seconds * 1000 + static_cast<std::uint32_t>(clock.tv_nsec / 1000000);  // ms since midnight
+}
+
+[[noreturn]] void exitProcess(int code, std::string_view finalText) {
+    closeTerminal();
+    if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
+    std::fflush(stdout);
+    std::exit(code);
+}
