@@ -11,7 +11,7 @@ play: build
 	./$(BUILD)/shell/kestrom
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROM_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROM_END_TO_END=ON -DKESTROM_WERROR=$(WERROR)
 	cmake --build $(BUILD)
 
 test: build
