@@ -19,6 +19,10 @@ TEST(Cp866, EveryCodeButZeroRoundTripsThroughUnicode) {
 }
 
 TEST(Cp866, ControlCodesShowAsThePcGlyphs) {
+    std::string codes;
+    for (int code = 1; code < 32; ++code) codes += static_cast<char>(code);
+    codes += '\x7F';
+    EXPECT_EQ(cp866ToUtf8(codes), "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂");
     EXPECT_EQ(cp866ToUtf8(std::string_view("\x00\x01\x0E\x1B\x7F", 5)), " ☺♫←⌂");
 }
 
