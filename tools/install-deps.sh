@@ -15,7 +15,6 @@ need_command make make
 need_command tmux tmux
 need_library ncursesw libncurses-dev
 need_library gtest libgtest-dev
-need_library gmock libgmock-dev
 # The locale the end-to-end tests run under comes with libc; terminfo for tmux-256color:
 [ -e /usr/share/terminfo/t/tmux-256color ] || [ -e /lib/terminfo/t/tmux-256color ] || missing+=(ncurses-base)
 
