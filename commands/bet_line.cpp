@@ -10,6 +10,7 @@
 
 #include "commands/help_viewer.h"
 #include "commands/saved_games.h"
+#include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
@@ -21,13 +22,11 @@
 
 namespace {
 
-constexpr std::uint8_t keyBackspace = 8;
-constexpr std::uint8_t keyEnter = 13;
-constexpr std::uint8_t keyF1 = 59;
-constexpr std::uint8_t keyF2 = 60;
-constexpr std::uint8_t keyF3 = 61;
-constexpr std::uint8_t keyF4 = 62;
-constexpr std::uint8_t keyF10 = 68;
+constexpr std::uint8_t keyF1 = functionKeyScanCode(1);
+constexpr std::uint8_t keyF2 = functionKeyScanCode(2);
+constexpr std::uint8_t keyF3 = functionKeyScanCode(3);
+constexpr std::uint8_t keyF4 = functionKeyScanCode(4);
+constexpr std::uint8_t keyF10 = functionKeyScanCode(10);
 
 constexpr std::uint8_t stakeFieldColumn = 43;  // the first digit's column on row 7
 constexpr std::size_t stakeDigits = 6;
@@ -37,8 +36,7 @@ static_assert(exitQuestion.size() == 28);
 
 // Replaces the character left of the cursor by a blank and leaves the cursor on that blank.
 void stepBackOneCell() {
-    pageGotoXY(pageWhereX() - 1, pageWhereY());
-    writeChar(' ');
+    writeCharAt(pageWhereX() - 1, pageWhereY(), ' ');
     pageGotoXY(pageWhereX() - 1, pageWhereY());
 }
 
@@ -96,13 +94,11 @@ void toggleSound() {
     pageTextBackground(7);
     if (gameState.soundEnabled == 0) {
         pageTextColor(14);
-        pageGotoXY(75, 25);
-        writeText(soundIndicatorOn);
+        writeTextAt(75, 25, soundIndicatorOn);
         gameState.soundEnabled = 1;
     } else {
         pageTextColor(11);
-        pageGotoXY(75, 25);
-        writeText("   ");
+        writeTextAt(75, 25, "   ");
         gameState.soundEnabled = 0;
     }
     pageGotoXY(x, y);
@@ -123,16 +119,13 @@ void returnToBetLine() {
 void confirmExit() {
     saveBetLinePosition();
     pageTextColor(30);
-    pageGotoXY(31, 17);
-    writeText("                              ");
-    pageGotoXY(31, 17);
-    writeText(exitQuestion);
+    writeTextAt(31, 17, "                              ");
+    writeTextAt(31, 17, exitQuestion);
     gameState.lastKey = readKey();
     if (gameState.lastKey == '0') {
         // Blue on blue: the question vanishes, its characters stay in the cells.
         pageTextColor(1);
-        pageGotoXY(31, 17);
-        writeText(exitQuestion);
+        writeTextAt(31, 17, exitQuestion);
         gameState.lastKey = 0;
         returnToBetLine();
         return;

@@ -107,13 +107,13 @@ void readConsoleLine() {
         std::uint8_t key = readKey();
         if (key == 0) {
             readKey();  // the scan code of an extended key: ignored
-        } else if (key == 13) {
+        } else if (key == keyEnter) {
             writeChar(13);
             writeChar(10);
             return;
-        } else if (key == 8) {
+        } else if (key == keyBackspace) {
             if (length > 0) eraseOne();
-        } else if (key == 27) {
+        } else if (key == keyEscape) {
             while (length > 0) eraseOne();
         } else if (key >= 32 && length < lineInputLimit) {
             writeChar(key);

@@ -7,6 +7,13 @@
 
 inline constexpr int keyboardBufferSize = 32;
 
+// The codes the game tells its keys apart by.
+inline constexpr std::uint8_t keyBackspace = 8;
+inline constexpr std::uint8_t keyEnter = 13;
+inline constexpr std::uint8_t keyEscape = 27;
+// The scan code of F1-F10: the second half of the function key's extended key.
+constexpr std::uint8_t functionKeyScanCode(int n) { return static_cast<std::uint8_t>(58 + n); }
+
 bool keyPressed();          // a key, or an extended key's second half, is waiting; never blocks long
 std::uint8_t readKey();     // waits for a key
 

@@ -2,6 +2,7 @@
 // random symbols with a click per draw; the last one shown is the reel's result.
 #include "reels/reel_spin.h"
 
+#include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/clock.h"
@@ -18,11 +19,6 @@ constexpr std::uint16_t symbolCount = 7;
 constexpr std::uint16_t clickHz = 1000;
 constexpr std::uint16_t clickMs = 5;
 constexpr std::uint16_t pauseMs = 100;
-
-void writeCharAt(std::uint8_t column, std::uint8_t row, std::uint8_t character) {
-    pageGotoXY(column, row);
-    writeChar(character);
-}
 
 // Columns 36-44, rows 9-11: the top and bottom lines, the sides, then the four corners.
 void drawReelFrame() {
@@ -48,8 +44,7 @@ Symbol drawSymbol() {
 void spinReel(Symbol& reel, std::uint8_t column) {
     for (int draw = 1; draw <= drawsPerReel; ++draw) {
         reel = drawSymbol();
-        pageGotoXY(column, reelRow);
-        writeText(reel);
+        writeTextAt(column, reelRow, reel);
         if (gameState.soundEnabled == 1) toneOn(clickHz);
         // The waits run with sound off too, so a spin lasts the same either way.
         delayMs(clickMs);

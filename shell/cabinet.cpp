@@ -2,6 +2,7 @@
 // purse box, the two "$" emblems, the payout legend, the quick-help panel and the result labels.
 #include "shell/cabinet.h"
 
+#include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
@@ -15,23 +16,13 @@ struct Cell {
     std::uint8_t x, y, code;
 };
 
-void putChar(std::uint8_t x, std::uint8_t y, std::uint8_t code) {
-    pageGotoXY(x, y);
-    writeChar(code);
-}
-
-void putText(std::uint8_t x, std::uint8_t y, std::string_view text) {
-    pageGotoXY(x, y);
-    writeText(text);
-}
-
 void horizontalLine(std::uint8_t y, std::uint8_t x1, std::uint8_t x2, std::uint8_t code) {
     pageGotoXY(x1, y);
     for (int x = x1; x <= x2; ++x) writeChar(code);
 }
 
 void verticalLine(std::uint8_t x, std::uint8_t y1, std::uint8_t y2, std::uint8_t code) {
-    for (int y = y1; y <= y2; ++y) putChar(x, static_cast<std::uint8_t>(y), code);
+    for (int y = y1; y <= y2; ++y) writeCharAt(x, static_cast<std::uint8_t>(y), code);
 }
 
 // Corners and junctions, written over the lines they join.
@@ -50,13 +41,13 @@ void drawFrame() {
     horizontalLine(16, 2, 79, 196);
     horizontalLine(24, 2, 79, 205);
     for (std::uint8_t x : {1, 80}) {
-        putChar(x, 2, 186);
+        writeCharAt(x, 2, 186);
         verticalLine(x, 4, 15, 186);
         verticalLine(x, 17, 23, 186);
     }
     for (std::uint8_t x : {11, 21, 30, 61}) verticalLine(x, 17, 23, 179);
     for (std::uint8_t y : {18, 20, 22}) horizontalLine(y, 31, 60, 196);
-    for (const Cell& cell : frameJunctions) putChar(cell.x, cell.y, cell.code);
+    for (const Cell& cell : frameJunctions) writeCharAt(cell.x, cell.y, cell.code);
 }
 
 // Columns 2-79 of the last row; column 80 is never written, since a character in the screen's
@@ -68,28 +59,28 @@ static_assert(keyBarKeys.size() == 78);
 void drawKeyBar() {
     pageTextBackground(7);
     pageTextColor(4);
-    putText(2, 25, keyBarKeys);
+    writeTextAt(2, 25, keyBarKeys);
     pageTextColor(14);
-    putText(75, 25, soundIndicatorOn);
+    writeTextAt(75, 25, soundIndicatorOn);
     pageTextColor(0);
-    putText(6, 25, "Спpавка"_cp866);
-    putText(18, 25, "Сохpанить"_cp866);
-    putText(32, 25, "Загpузить"_cp866);
-    putText(46, 25, "Звук"_cp866);
-    putText(56, 25, "Выход"_cp866);
+    writeTextAt(6, 25, "Спpавка"_cp866);
+    writeTextAt(18, 25, "Сохpанить"_cp866);
+    writeTextAt(32, 25, "Загpузить"_cp866);
+    writeTextAt(46, 25, "Звук"_cp866);
+    writeTextAt(56, 25, "Выход"_cp866);
 }
 
 void drawQuickHelp() {
     pageTextColor(10);
-    putText(63, 17, " Быстpая спpавка"_cp866);
+    writeTextAt(63, 17, " Быстpая спpавка"_cp866);
     pageTextColor(11);
-    putText(63, 18, "x - Ставка"_cp866);
-    putText(63, 19, "* - Любой знак"_cp866);
+    writeTextAt(63, 18, "x - Ставка"_cp866);
+    writeTextAt(63, 19, "* - Любой знак"_cp866);
     pageTextColor(10);
-    putText(63, 20, "    Ответы"_cp866);
+    writeTextAt(63, 20, "    Ответы"_cp866);
     pageTextColor(11);
-    putText(63, 21, "\"1\" - Да"_cp866);
-    putText(63, 22, "\"0\" - Нет"_cp866);
+    writeTextAt(63, 21, "\"1\" - Да"_cp866);
+    writeTextAt(63, 22, "\"0\" - Нет"_cp866);
 }
 
 }  // namespace
@@ -99,7 +90,7 @@ void drawCabinet() {
     drawKeyBar();
     pageTextBackground(1);
     pageTextColor(14);
-    putText(27, 2, "Ardenvolke  Zemru  1997");
+    writeTextAt(27, 2, "Ardenvolke  Zemru  1997");
     pageTextColor(11);
     drawPurseBox();
     drawEmblem(7, -1);
@@ -107,8 +98,8 @@ void drawCabinet() {
     drawPayoutTable(outcomeNothing);
     drawQuickHelp();
     pageTextColor(11);
-    putText(32, 21, winLabel);
-    putText(47, 21, lossLabel);
+    writeTextAt(32, 21, winLabel);
+    writeTextAt(47, 21, lossLabel);
 }
 
 void drawPurseBox() {
@@ -116,15 +107,15 @@ void drawPurseBox() {
     horizontalLine(6, 31, 49, 196);
     horizontalLine(8, 31, 49, 205);
     for (std::uint8_t x : {30, 50}) {
-        putChar(x, 5, 186);
-        putChar(x, 7, 186);
+        writeCharAt(x, 5, 186);
+        writeCharAt(x, 7, 186);
     }
-    putChar(30, 4, 201);
-    putChar(50, 4, 187);
-    putChar(30, 6, 199);
-    putChar(50, 6, 182);
-    putChar(30, 8, 200);
-    putChar(50, 8, 188);
+    writeCharAt(30, 4, 201);
+    writeCharAt(50, 4, 187);
+    writeCharAt(30, 6, 199);
+    writeCharAt(50, 6, 182);
+    writeCharAt(30, 8, 200);
+    writeCharAt(50, 8, 188);
 }
 
 void drawEmblem(std::int16_t dx, std::int16_t dy) {
@@ -139,7 +130,7 @@ void drawEmblem(std::int16_t dx, std::int16_t dy) {
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 6; ++column) {
             if (figure[row][column] == 0) continue;
-            putChar(static_cast<std::uint8_t>(dx + 5 + column), static_cast<std::uint8_t>(dy + 5 + row),
+            writeCharAt(static_cast<std::uint8_t>(dx + 5 + column), static_cast<std::uint8_t>(dy + 5 + row),
                     figure[row][column]);
         }
     }

@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "commands/bet_line.h"
+#include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/clock.h"
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr std::int32_t startingPurse = 10000;
-
-void writeAt(std::uint8_t x, std::uint8_t y, std::string_view text) {
-    pageGotoXY(x, y);
-    writeText(text);
-}
 
 }  // namespace
 
@@ -67,28 +63,28 @@ void playRound() {
 }
 
 void drawMoneyLine() {
-    writeAt(43, 5, "       ");
-    writeAt(31, 5, "Ваши деньги-"_cp866);
+    writeTextAt(43, 5, "       ");
+    writeTextAt(31, 5, "Ваши деньги-"_cp866);
     writeNumber(gameState.money);
 }
 
 void drawStakeLine() {
-    writeAt(34, 7, "Ставка -       "_cp866);
+    writeTextAt(34, 7, "Ставка -       "_cp866);
     pageGotoXY(43, 7);
 }
 
 void resetResultArea() {
     pageTextColor(11);
-    writeAt(32, 21, winLabel);
-    writeAt(32, 23, "           ");
-    writeAt(47, 21, lossLabel);
-    writeAt(47, 23, "           ");
+    writeTextAt(32, 21, winLabel);
+    writeTextAt(32, 23, "           ");
+    writeTextAt(47, 21, lossLabel);
+    writeTextAt(47, 23, "           ");
 }
 
 void announceResult() {
     if (gameState.outcome != outcomeNothing) {
         pageTextColor(10);
-        writeAt(32, 21, winLabel);
+        writeTextAt(32, 21, winLabel);
         pageGotoXY(35, 23);
         writeNumber(winAmount(gameState.outcome, gameState.bet));
         writeChar('$');
@@ -96,7 +92,7 @@ void announceResult() {
     if (gameState.outcome > 9 && gameState.outcome < 50) sweepSpeaker(80, 100);
     if (gameState.outcome == outcomeNothing) {
         pageTextColor(10);
-        writeAt(47, 21, lossLabel);
+        writeTextAt(47, 21, lossLabel);
         pageGotoXY(50, 23);
         writeNumber(gameState.bet);
         writeChar('$');
@@ -126,7 +122,7 @@ std::int32_t winAmount(std::int16_t outcome, std::int32_t stake) {
 
 void gameOver() {
     pageTextColor(30);
-    writeAt(31, 17, "К сожалению,вы покидаете игpу!"_cp866);
+    writeTextAt(31, 17, "К сожалению,вы покидаете игpу!"_cp866);
     delayMs(4000);
     pageTextBackground(0);
     pageTextColor(7);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
@@ -11,13 +12,9 @@
 
 namespace {
 
-constexpr std::uint8_t keyBackspace = 8;
-constexpr std::uint8_t keyEnter = 13;
-
 // Blanks the field and the two cells after it, then writes every position; code 0 shows blank.
 void drawNameField() {
-    pageGotoXY(43, 19);
-    writeText("                  ");
+    writeTextAt(43, 19, "                  ");
     pageGotoXY(43, 19);
     for (std::uint8_t character : gameState.playerName) writeChar(character);
 }
@@ -28,8 +25,7 @@ void enterPlayerName() {
     int nameIndex = 1;  // the position the next character takes; 17 when the name is full
     std::fill(std::begin(gameState.playerName), std::end(gameState.playerName), std::uint8_t{0});
     pageTextColor(30);
-    pageGotoXY(32, 19);
-    writeText(namePrompt);
+    writeTextAt(32, 19, namePrompt);
     pageTextColor(14);
     for (;;) {
         drawNameField();
@@ -40,8 +36,7 @@ void enterPlayerName() {
                 gameState.playerName[nameIndex - 1] = 0;
             }
         } else if (gameState.lastKey == keyEnter) {
-            pageGotoXY(32, 19);
-            writeText(namePrompt);
+            writeTextAt(32, 19, namePrompt);
             return;
         } else if (nameIndex <= playerNameLength) {
             gameState.playerName[nameIndex - 1] = gameState.lastKey;

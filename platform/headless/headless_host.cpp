@@ -97,11 +97,11 @@ void resetAll() {
 
 void scriptKey(std::uint8_t code) { append(code, 0); }
 void scriptExtendedKey(std::uint8_t scanCode) { append(0, scanCode); }
-void scriptFunctionKey(int n) { scriptExtendedKey(static_cast<std::uint8_t>(58 + n)); }
+void scriptFunctionKey(int n) { scriptExtendedKey(functionKeyScanCode(n)); }
 void scriptText(std::string_view cp866Text) {
     for (char c : cp866Text) scriptKey(static_cast<std::uint8_t>(c));
 }
-void scriptEnter() { scriptKey(13); }
+void scriptEnter() { scriptKey(keyEnter); }
 void scriptBreak() { append(0, 0, true); }
 void scriptKeyAt(std::uint32_t time, std::uint8_t code) { append(code, 0, false, time == 0 ? 1 : time); }
 
