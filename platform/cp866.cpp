@@ -1,5 +1,7 @@
 #include "platform/cp866.h"
 
+namespace {
+
 void appendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out += static_cast<char>(ch);
@@ -18,18 +20,11 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
+}  // namespace
+
 std::string cp866ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (char c : text) appendUtf8(out, cp866Unicode[static_cast<unsigned char>(c)]);
-    return out;
-}
-
-std::string utf8ToCp866(std::string_view text) {
-    std::string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        int code = unicodeToCp866(decodeUtf8(text, pos));
-        out += static_cast<char>(code < 0 ? '?' : code);
-    }
     return out;
 }

@@ -65,13 +65,8 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     return ch;
 }
 
-void appendUtf8(std::string& out, char32_t ch);
-
 // Each byte as the character the PC shows for it (code 0 as a blank).
 std::string cp866ToUtf8(std::string_view text);
-
-// UTF-8 text to code page 866; a character without a code is replaced by '?'.
-std::string utf8ToCp866(std::string_view text);
 
 namespace cp866_detail {
 

@@ -13,6 +13,20 @@ namespace {
 constexpr int endOfText = 26;
 constexpr int fileNotOpen = 103;
 
+// The run-time error number a system error is reported as: 2, 3, 5 or 101.
+int errorNumberFor(int systemError) {
+    switch (systemError) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return 3;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 101;
+    default: return 5;
+    }
+}
+
 [[noreturn]] void fail(int systemError) { runtimeError(errorNumberFor(systemError)); }
 
 std::FILE* openHandle(TextFile& file) {
@@ -60,19 +74,6 @@ void discard(TextFile& file) {
 }
 
 }  // namespace
-
-int errorNumberFor(int systemError) {
-    switch (systemError) {
-    case ENOENT: return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return 3;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return 101;
-    default: return 5;
-    }
-}
 
 TextFile::~TextFile() { discard(*this); }
 

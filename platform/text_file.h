@@ -34,6 +34,3 @@ bool atFileEnd(TextFile& file);     // true at 26 or the end
 
 void writeText(TextFile& file, std::string_view text);
 void writeLine(TextFile& file);     // 13 10
-
-// The error number an errno value is reported as: 2, 3, 5 or 101.
-int errorNumberFor(int systemError);

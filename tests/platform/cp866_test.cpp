@@ -26,7 +26,7 @@ TEST(Cp866, ControlCodesShowAsThePcGlyphs) {
     EXPECT_EQ(cp866ToUtf8(std::string_view("\x00\x01\x0E\x1B\x7F", 5)), " ☺♫←⌂");
 }
 
-TEST(Cp866, Utf8WithoutACodeBecomesAQuestionMark) {
-    EXPECT_EQ(utf8ToCp866("Ёж€"), std::string_view("\xF0\xA6?"));
+TEST(Cp866, ACharacterOutsideTheCodePageHasNoCode) {
     EXPECT_EQ(unicodeToCp866(U'€'), -1);
+    EXPECT_EQ(unicodeToCp866(U'Ё'), 0xF0);
 }
