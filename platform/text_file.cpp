@@ -27,18 +27,29 @@ int errorNumberFor(int systemError) {
     }
 }
 
-[[noreturn]] void fail(int systemError) { runtimeError(errorNumberFor(systemError)); }
+void discard(TextFile& file);
 
+// Stops the program, or keeps the first failure and drops the file.
+void failWith(TextFile& file, int number) {
+    if (file.onError == FileErrors::stop) runtimeError(number);
+    if (file.error == 0) file.error = number;
+    discard(file);
+}
+
+void fail(TextFile& file, int systemError) { failWith(file, errorNumberFor(systemError)); }
+
+// The open handle; null (after the failure is handled) when the file is not open.
 std::FILE* openHandle(TextFile& file) {
-    if (!file.handle) runtimeError(fileNotOpen);
+    if (!file.handle) failWith(file, fileNotOpen);
     return file.handle;
 }
 
 int peek(TextFile& file) {
     std::FILE* handle = openHandle(file);
+    if (!handle) return EOF;
     int c = std::getc(handle);
     if (c == EOF) {
-        if (std::ferror(handle)) fail(errno);
+        if (std::ferror(handle)) fail(file, errno);
         return EOF;
     }
     std::ungetc(c, handle);
@@ -81,35 +92,35 @@ void openRead(TextFile& file, const std::string& path) {
     discard(file);
     // Non-blocking, so that a FIFO cannot hang the open; anything but a regular file is refused.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fail(errno);
+    if (fd < 0) return fail(file, errno);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        fail(S_ISDIR(info.st_mode) ? EISDIR : EACCES);
+        return fail(file, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.handle = ::fdopen(fd, "rb");
     if (!file.handle) {
         int error = errno;
         ::close(fd);
-        fail(error);
+        fail(file, error);
     }
 }
 
 void openWrite(TextFile& file, const std::string& path) {
     discard(file);
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) fail(EACCES);
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return fail(file, EACCES);
     std::string pattern = directoryOf(path) + "/." + baseNameOf(path) + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) fail(errno);
+    if (fd < 0) return fail(file, errno);
     ::fchmod(fd, newFileMode());
     file.handle = ::fdopen(fd, "wb");
     if (!file.handle) {
         int error = errno;
         ::close(fd);
         ::unlink(pattern.c_str());
-        fail(error);
+        return fail(file, error);
     }
     file.writing = true;
     file.targetPath = path;
@@ -117,7 +128,7 @@ void openWrite(TextFile& file, const std::string& path) {
 }
 
 void closeFile(TextFile& file) {
-    if (!file.handle) runtimeError(fileNotOpen);
+    if (!openHandle(file)) return;
     if (!file.writing) {
         discard(file);
         return;
@@ -128,7 +139,7 @@ void closeFile(TextFile& file) {
     file.handle = nullptr;
     if (error == 0 && ::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) error = errno;
     discard(file);  // removes the temporary file when the rename did not happen
-    if (error != 0) fail(error);
+    if (error != 0) fail(file, error);
 }
 
 ShortString<255> readField(TextFile& file, std::uint8_t maxChars) {
@@ -168,8 +179,15 @@ bool atFileEnd(TextFile& file) {
 
 void writeText(TextFile& file, std::string_view text) {
     std::FILE* handle = openHandle(file);
-    if (!file.writing) runtimeError(105);  // file not open for output
-    if (std::fwrite(text.data(), 1, text.size(), handle) != text.size()) fail(errno);
+    if (!handle) return;
+    if (!file.writing) return failWith(file, 105);  // file not open for output
+    if (std::fwrite(text.data(), 1, text.size(), handle) != text.size()) fail(file, errno);
+}
+
+int ioResult(TextFile& file) {
+    int number = file.error;
+    file.error = 0;
+    return number;
 }
 
 void writeLine(TextFile& file) { writeText(file, "\r\n"); }

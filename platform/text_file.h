@@ -1,7 +1,9 @@
 // DOS text files: lines end in 13 10, code 26 ends the text, fields are read a few characters at
 // a time. A file opened for writing is written to a temporary file beside the target and renamed
-// over it on close, so a failed write never destroys the old file. Failures stop the program
-// with the run-time error report.
+// over it on close, so a failed write never destroys the old file. A failure stops the program
+// with the run-time error report, unless the file is set to report it: then the first failure is
+// kept for ioResult, the file is dropped (a half-written one removed) and every later operation on
+// it does nothing until the next open.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,11 @@
 
 #include "platform/short_string.h"
 
+enum class FileErrors { stop, report };
+
 struct TextFile {
+    FileErrors onError = FileErrors::stop;
+    int error = 0;              // run-time error number of the first reported failure
     std::FILE* handle = nullptr;
     bool writing = false;
     std::string targetPath;     // where a written file lands on close
@@ -31,6 +37,9 @@ ShortString<255> readField(TextFile& file, std::uint8_t maxChars);  // stops bef
 void skipLine(TextFile& file);      // past the next 13 and a 10 right after it
 bool seekLineEnd(TextFile& file);   // skips codes up to 32 but 13; true at 13, 26 or the end
 bool atFileEnd(TextFile& file);     // true at 26 or the end
+
+// The run-time error number of the first failure since the last call (0 for none); clears it.
+int ioResult(TextFile& file);
 
 void writeText(TextFile& file, std::string_view text);
 void writeLine(TextFile& file);     // 13 10

@@ -92,3 +92,27 @@ TEST_F(TextFileTest, FailuresStopWithTheRunTimeErrorOfTheirKind) {
     }
     EXPECT_EQ(readWhole(regular), "x");
 }
+
+TEST_F(TextFileTest, AReportedFailureIsKeptForIoResultAndLeavesTheOldFile) {
+    std::string kept = dir.file("keep.sav", "old");
+    file.onError = FileErrors::report;
+
+    openWrite(file, kept + "/x.sav");  // under a regular file: cannot be created
+    writeText(file, "new");            // no open file: does nothing
+    closeFile(file);
+    EXPECT_EQ(ioResult(file), 3);  // the first failure, not the later "not open"
+    EXPECT_EQ(ioResult(file), 0);  // cleared by reading it
+
+    openRead(file, dir / "none.sav");
+    EXPECT_EQ(readField(file, 3), "");
+    EXPECT_TRUE(seekLineEnd(file));
+    EXPECT_TRUE(atFileEnd(file));
+    closeFile(file);
+    EXPECT_EQ(ioResult(file), 2);
+
+    openRead(file, kept);
+    writeText(file, "new");  // a file opened for reading takes no output
+    EXPECT_EQ(ioResult(file), 105);
+    EXPECT_EQ(readWhole(kept), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
+}
