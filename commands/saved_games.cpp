@@ -1,15 +1,250 @@
-// Saving the game to a ".sav" file and loading one. Stand-ins until saved games exist: each hands
-// the bet line back untouched.
+// Saving the game to a ".sav" file and loading one. The file is two lines of three-digit decimal
+// fields: the sixteen character codes of playerName, CR LF, then the purse's decimal digits (seven
+// at least, with leading zeros), each raised by moneyDigitOffset; no line end after the last field.
+// A file that cannot be written or read, and a name the save cannot take, are reported on the
+// message line and the game goes on unchanged.
 #include "commands/saved_games.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
 #include "commands/bet_line.h"
+#include "commands/file_name_prompt.h"
+#include "console/screen_write.h"
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/environment.h"
+#include "platform/keyboard.h"
+#include "platform/text_file.h"
+#include "shell/game.h"
+#include "shell/player_name.h"
+
+namespace {
+
+// Added to each digit of the purse when it is saved and taken off when it is loaded (modulo 256):
+// a digit is stored as its character code. Saved files depend on this value; never change it.
+constexpr std::uint8_t moneyDigitOffset = 48;
+
+constexpr std::size_t leastMoneyDigits = 7;
+
+constexpr std::string_view savedGameExtension = ".sav";
+constexpr std::string_view existsText = " - существует...     "_cp866;
+constexpr std::string_view overwriteQuestion = "...пеpеписать 1/да,0/нет."_cp866;
+constexpr std::string_view notFoundText = " - не найден."_cp866;
+constexpr std::string_view writeErrorText = " - ошибка записи."_cp866;
+constexpr std::string_view readErrorText = " - ошибка чтения."_cp866;
+constexpr std::string_view invalidNameText = " - недопустимое имя."_cp866;
+static_assert(existsText.size() == 21 && overwriteQuestion.size() == 25 && notFoundText.size() == 13);
+
+constexpr std::uint16_t questionDelayMs = 3000;
+constexpr std::uint16_t messageDelayMs = 2000;
+
+// The name, then the text, alone on the message line in yellow for two seconds; the line is blank
+// afterwards.
+void showMessage(std::string_view name, std::string_view text) {
+    pageTextColor(14);
+    blankMessageLine();
+    pageGotoXY(31, 17);
+    writeName(name);
+    writeText(text);
+    delayMs(messageDelayMs);
+    blankMessageLine();
+}
+
+bool hasControlCode(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<std::uint8_t>(c) < 32; });
+}
+
+// The save writes into the current directory only, so a name may not hold a directory.
+bool isSaveName(std::string_view name) { return !hasControlCode(name) && name.find('/') == std::string_view::npos; }
+
+// The file's name on this system: the typed code page 866 name in UTF-8.
+std::string hostFileName() { return cp866ToUtf8(gameState.fileName); }
+
+// The decimal value of a text: leading blanks skipped, an optional sign and digits; an empty text,
+// one with anything else in it, or one beyond 32 bits gives 0.
+std::int32_t decimalValue(std::string_view text) {
+    std::size_t pos = text.find_first_not_of(' ');
+    if (pos == std::string_view::npos) return 0;
+    bool negative = text[pos] == '-';
+    if (text[pos] == '-' || text[pos] == '+') ++pos;
+    if (pos == text.size()) return 0;
+    std::int64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > '9') return 0;
+        value = value * 10 + (text[pos] - '0');
+        if (value > std::int64_t{INT32_MAX} + 1) return 0;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+void writeField(TextFile& file, std::uint8_t code) {
+    const char digits[3] = {static_cast<char>('0' + code / 100), static_cast<char>('0' + code / 10 % 10),
+                            static_cast<char>('0' + code % 10)};
+    writeText(file, {digits, 3});
+}
+
+// Runs the file operations on dataFile with failures reported instead of stopping the program;
+// gives the first failure's run-time error number, 0 when all went well.
+template <typename Operations>
+int withReportedErrors(Operations operations) {
+    TextFile& file = gameState.dataFile;
+    FileErrors previous = file.onError;
+    file.onError = FileErrors::report;
+    operations(file);
+    int error = ioResult(file);
+    file.onError = previous;
+    return error;
+}
+
+int writeSavedGame(const std::string& path) {
+    // The purse is never negative here: the round ends the game below zero and a load reads digits.
+    std::string moneyText = std::to_string(gameState.money);
+    if (moneyText.size() < leastMoneyDigits) moneyText.insert(0, leastMoneyDigits - moneyText.size(), '0');
+    // A purse beyond seven digits is saved whole, one field per digit.
+    std::uint8_t moneyCodes[std::numeric_limits<std::int32_t>::digits10 + 1] = {};
+    for (std::size_t k = 0; k < moneyText.size(); ++k)
+        moneyCodes[k] = static_cast<std::uint8_t>(moneyText[k] - '0' + moneyDigitOffset);
+    return withReportedErrors([&](TextFile& file) {
+        openWrite(file, path);
+        for (std::uint8_t code : gameState.playerName) writeField(file, code);
+        writeLine(file);
+        for (std::size_t k = 0; k < moneyText.size(); ++k) writeField(file, moneyCodes[k]);
+        closeFile(file);
+    });
+}
+
+// The money line's decoded values, one after the other, make one decimal number. Leading zeros are
+// dropped and a text already too long for 32 bits grows no further, so that a file of any length
+// reads in bounded memory to the same value.
+void appendMoneyDigits(std::string& moneyText, std::uint8_t digit) {
+    constexpr std::size_t tooLongForInt32 = 11;
+    if (moneyText.size() < tooLongForInt32) moneyText += std::to_string(digit);
+    moneyText.erase(0, std::min(moneyText.find_first_not_of('0'), moneyText.size()));
+}
+
+// Reads the name and the purse; playerName and money change only when the whole read succeeds.
+// A name line of fewer than sixteen fields replaces only the first positions; fields beyond the
+// sixteenth have no position and are read past.
+int readSavedGame(const std::string& path) {
+    std::uint8_t name[playerNameLength];
+    std::copy(std::begin(gameState.playerName), std::end(gameState.playerName), name);
+    std::string moneyText;
+    int error = withReportedErrors([&](TextFile& file) {
+        openRead(file, path);
+        int position = 0;
+        do {
+            gameState.fieldText.assign(readField(file, 3));
+            std::uint8_t code = static_cast<std::uint8_t>(decimalValue(gameState.fieldText));  // its low 8 bits
+            if (position < playerNameLength) name[position] = code;
+            ++position;
+        } while (!seekLineEnd(file));
+        skipLine(file);
+        do {
+            gameState.fieldText.assign(readField(file, 3));
+            std::uint8_t digit = static_cast<std::uint8_t>(decimalValue(gameState.fieldText) - moneyDigitOffset);
+            appendMoneyDigits(moneyText, digit);
+        } while (!seekLineEnd(file));
+        closeFile(file);
+    });
+    if (error == 0) {
+        std::copy(std::begin(name), std::end(name), gameState.playerName);
+        gameState.money = decimalValue(moneyText);
+    }
+    return error;
+}
+
+// The question before a save overwrites a file of the same name; true for any answer but "0".
+bool overwriteConfirmed() {
+    blankMessageLine();
+    pageGotoXY(31, 17);
+    writeName(gameState.fileName);
+    writeText(existsText);  // a long name runs it past the message box, up to column 63
+    delayMs(questionDelayMs);
+    writeTextAt(31, 17, overwriteQuestion);
+    gameState.lastKey = readKey();
+    return gameState.lastKey != '0';
+}
+
+// After a load or a missing file alike: the name line, the purse and an empty stake field, the
+// cursor at its start.
+void redrawAfterLoad() {
+    pageTextColor(14);
+    writeTextAt(31, 19, "                              ");
+    writeTextAt(32, 19, namePrompt);
+    writeName({reinterpret_cast<const char*>(gameState.playerName), playerNameLength});
+    blankMessageLine();
+    pageTextColor(10);
+    drawMoneyLine();
+    drawStakeLine();
+    gameState.betText.clear();
+}
+
+// Asks for the name to save under until one is taken; false when the save is called off (Esc, or
+// a name the save cannot take, reported on the message line).
+bool chooseSaveFile() {
+    for (;;) {
+        promptFileName();
+        if (gameState.lastKey == keyEscape) return false;
+        if (!isSaveName(gameState.fileName)) {
+            showMessage(gameState.fileName, invalidNameText);
+            return false;
+        }
+        gameState.fileName.push(savedGameExtension);
+        // Only decides whether to ask: the file is always written in the current directory.
+        gameState.foundPath = searchFile(hostFileName(), getEnvironment("PATH"));
+        if (gameState.foundPath.empty() || overwriteConfirmed()) return true;
+    }
+}
+
+// Asks for the name to load; false when the load is called off. The name may lead into a directory.
+bool chooseLoadFile() {
+    promptFileName();
+    if (gameState.lastKey == keyEscape) return false;
+    if (hasControlCode(gameState.fileName)) {
+        showMessage(gameState.fileName, invalidNameText);
+        return false;
+    }
+    gameState.fileName.push(savedGameExtension);
+    return true;
+}
+
+}  // namespace
 
 void saveGame() {
     saveBetLinePosition();
+    if (chooseSaveFile()) {
+        if (writeSavedGame(hostFileName()) != 0) {
+            showMessage(gameState.fileName, writeErrorText);
+        } else {
+            blankMessageLine();  // no message confirms a save
+        }
+    }
     returnToBetLine();
 }
 
 void loadGame() {
     saveBetLinePosition();
-    returnToBetLine();
+    if (!chooseLoadFile()) {
+        returnToBetLine();
+        return;
+    }
+    gameState.foundPath = searchFile(hostFileName(), "");
+    if (gameState.foundPath.empty()) {
+        showMessage(gameState.fileName, notFoundText);
+    } else if (readSavedGame(gameState.foundPath) != 0) {
+        showMessage(gameState.fileName, readErrorText);
+        returnToBetLine();  // the name, the purse and the stake as they were
+        return;
+    }
+    redrawAfterLoad();
 }

@@ -58,6 +58,7 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 
 const Key backspace{8};
 const Key enter{13};
+const Key escape{27};
 Key functionKey(int n) { return {static_cast<std::uint8_t>(58 + n), true}; }
 
 void PrintTo(const Key& key, std::ostream* os) { *os << (key.extended ? "0 then " : "") << int(key.code); }
@@ -147,8 +148,9 @@ TEST(BetLine, KeysThatAreNoCommandsLeaveTheSavedPosition) {
 
 TEST(BetLine, HelpSaveAndLoadHandTheBetLineBackWhereTheTypingGoesOn) {
     prepareBetLine();
-    script(text("1") + std::vector{functionKey(1)} + text("2") + std::vector{functionKey(2)} + text("3") +
-           std::vector{functionKey(3)} + text("4") + std::vector{enter});
+    // Each command is closed the way a player closes it: Enter after the help, Esc at the prompts.
+    script(text("1") + std::vector{functionKey(1), enter} + text("2") + std::vector{functionKey(2), escape} +
+           text("3") + std::vector{functionKey(3), escape} + text("4") + std::vector{enter});
     ProgramExit end = runProgram(enterBet);
     EXPECT_FALSE(end.scriptExhausted);
     EXPECT_EQ(gameState.bet, 1234);

@@ -159,13 +159,14 @@ std::size_t utf8Length(unsigned char lead) {
 
 const char* kestromBinary() { return KESTROM_BINARY; }
 
-TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string> arguments, int columns, int rows)
+TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string> arguments, int columns, int rows,
+                   std::string workingDirectory)
     : columns_(columns), rows_(rows) {
     char pattern[] = "/tmp/kestrom-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot create a temporary directory");
     root_ = pattern;
     socket_ = root_ + "/tmux.socket";  // a server of its own, removed with the directory
-    directory_ = root_ + "/play";
+    directory_ = workingDirectory.empty() ? root_ + "/play" : workingDirectory;
     statusFile_ = root_ + "/status";
     std::filesystem::create_directory(directory_);
 

@@ -23,8 +23,10 @@ const char* kestromBinary();  // the game under test
 class TmuxGame {
 public:
     // Starts kestrom (no arguments unless given) with the extra environment "NAME=value" entries.
+    // A workingDirectory given (another game's directory(), say) is used instead of a fresh one
+    // and left in place afterwards.
     explicit TmuxGame(std::vector<std::string> environment = {}, std::vector<std::string> arguments = {},
-                      int columns = 80, int rows = 25);
+                      int columns = 80, int rows = 25, std::string workingDirectory = {});
     ~TmuxGame();
     TmuxGame(const TmuxGame&) = delete;
     TmuxGame& operator=(const TmuxGame&) = delete;

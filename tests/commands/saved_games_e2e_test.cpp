@@ -1,0 +1,100 @@
+// Saved games as a player meets them in the real game: a save under a Cyrillic name, the game
+// left, a new game started in the same directory, and the save loaded back into it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "tmux_harness.h"
+
+namespace {
+
+constexpr auto roundTimeout = 30s;
+const std::string blankLine(30, ' ');
+
+std::optional<long> purseShown(TmuxGame& game) {
+    if (game.text(31, 5, 12) != "Ваши деньги-") return std::nullopt;
+    std::string digits = game.text(43, 5, 10);
+    digits = digits.substr(0, digits.find_first_not_of("0123456789"));
+    if (digits.empty()) return std::nullopt;
+    return std::stol(digits);
+}
+
+void enterName(TmuxGame& game, std::string_view name) {
+    ASSERT_TRUE(game.waitForText(56, 25, "Выход"));
+    game.sendText(name);
+    ASSERT_TRUE(game.waitForText(43, 19, name));
+    game.sendKeys("Enter");
+    ASSERT_TRUE(game.waitForText(34, 7, "Ставка -"));
+}
+
+// Plays rounds with a stake of 100 until the purse is no longer the starting 10000; gives it.
+long playUntilThePurseChanges(TmuxGame& game) {
+    for (int round = 0; round < 8; ++round) {
+        game.sendText("100");
+        EXPECT_TRUE(game.waitForText(43, 7, "100"));
+        game.sendKeys("Enter");
+        // Over when the result's amount stands on row 23 and the next stake field is empty.
+        bool over = game.waitFor(
+            [&] { return game.text(31, 23, 30).find('$') != std::string::npos && game.text(43, 7, 6) == "      "; },
+            roundTimeout);
+        EXPECT_TRUE(over) << "the round did not end; row 23: " << game.text(31, 23, 30);
+        std::optional<long> purse = purseShown(game);
+        if (!over || !purse) return -1;
+        if (*purse != 10000) return *purse;
+    }
+    ADD_FAILURE() << "the purse stayed 10000 for eight rounds";
+    return -1;
+}
+
+void typeFileName(TmuxGame& game, std::string_view command, std::string_view name) {
+    game.sendKeys(command);
+    ASSERT_TRUE(game.waitForText(31, 17, "Введите имя файла : "));
+    game.sendText(name);
+    ASSERT_TRUE(game.waitForText(51, 17, name));
+    game.sendKeys("Enter");
+}
+
+void leave(TmuxGame& game) {
+    game.sendKeys("F10");
+    ASSERT_TRUE(game.waitForText(31, 17, " Вы действительно выходите ?"));
+    game.sendText("1");
+    EXPECT_EQ(game.waitForExit(), 1);
+}
+
+TEST(SavedGamesOnScreen, SaveUnderACyrillicNameLeaveStartAgainAndLoadIt) {
+    TmuxGame first;
+    enterName(first, "Иван");
+    long purse = playUntilThePurseChanges(first);
+    ASSERT_GT(purse, 0);
+
+    typeFileName(first, "F2", "ИГРА");
+    ASSERT_TRUE(first.waitForText(31, 17, blankLine));
+    std::filesystem::path saved = std::filesystem::path(first.directory()) / "ИГРА.sav";
+    ASSERT_TRUE(std::filesystem::exists(saved)) << "no UTF-8 named file in " << first.directory();
+    std::ifstream in(saved, std::ios::binary);
+    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(content.size(), 71u);
+    EXPECT_EQ(content.substr(0, 50), "136162160173" + std::string(36, '0') + "\r\n");
+    EXPECT_EQ(first.text(32, 19, 15), "Ваше имя : Иван");  // the save changes nothing on screen
+    leave(first);
+
+    TmuxGame second({}, {}, 80, 25, first.directory());
+    enterName(second, "Петр");
+    ASSERT_EQ(purseShown(second), 10000);
+    second.sendText("55");
+    ASSERT_TRUE(second.waitForText(43, 7, "55"));
+    typeFileName(second, "F3", "ИГРА");
+    EXPECT_TRUE(second.waitFor([&] { return purseShown(second) == purse; })) << second.text(31, 5, 20);
+    EXPECT_EQ(second.text(31, 19, 30), " Ваше имя : Иван" + std::string(14, ' '));
+    EXPECT_EQ(second.text(43, 7, 6), "      ");  // the stake typed before the load is gone
+    EXPECT_EQ(second.text(31, 17, 30), blankLine);
+    second.sendText("7");
+    EXPECT_TRUE(second.waitForText(43, 7, "7 "));
+    leave(second);
+}
+
+}  // namespace

@@ -1,0 +1,619 @@
+// Saved games on the headless host with real files: the prompt, the file written byte for byte,
+// the overwrite question, the load and its tolerance of odd files, and the failures that are
+// reported on the message line while the game goes on.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/file_name_prompt.h"
+#include "commands/saved_games.h"
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/host.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/headless/headless_host.h"
+#include "platform/text_file.h"
+#include "shell/cabinet.h"
+#include "shell/game.h"
+#include "shell/player_name.h"
+#include "tests/platform/temp_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string blankLine(30, ' ');
+constexpr std::uint8_t yellowOnBlue = 0x1E;
+constexpr std::uint8_t blinkingYellowOnBlue = 0x9E;
+constexpr std::uint8_t lightGreenOnBlue = 0x1A;
+
+// The worked example's name, Иван, and its fields on the name line.
+const std::string ivanFields = "136162160173" + std::string(36, '0');
+// The whole file of Иван with 10000.
+const std::string savedIvan = ivanFields + "\r\n" + "048048049048048048048";
+
+void setPlayerName(std::string_view cp866Name) {
+    std::fill(std::begin(gameState.playerName), std::end(gameState.playerName), std::uint8_t{0});
+    for (std::size_t i = 0; i < cp866Name.size(); ++i)
+        gameState.playerName[i] = static_cast<std::uint8_t>(cp866Name[i]);
+}
+
+std::string playerName() { return {reinterpret_cast<const char*>(gameState.playerName), playerNameLength}; }
+
+// A game waiting at its bet line: the cabinet, the player Иван with 10000, and "12" typed as the
+// stake, the cursor behind it.
+void prepareBetLine() {
+    resetAll();
+    gameState.soundEnabled = 1;
+    pageTextColor(15);
+    pageTextBackground(1);
+    pageClearWindow();
+    drawCabinet();
+    setPlayerName("Иван"_cp866);
+    pageTextColor(14);
+    pageGotoXY(32, 19);
+    writeText(namePrompt);
+    writeText("Иван"_cp866);
+    gameState.money = 10000;
+    pageTextColor(10);
+    drawMoneyLine();
+    drawStakeLine();
+    gameState.betText.assign("12");
+    writeText("12");
+}
+
+// The bet line as prepareBetLine left it, the message line blank.
+void expectBetLineAsItWas() {
+    EXPECT_EQ(pageWhereX(), 45);
+    EXPECT_EQ(pageWhereY(), 7);
+    EXPECT_EQ(consoleAttribute(), lightGreenOnBlue);
+    EXPECT_EQ(std::string(gameState.betText.view()), "12");
+    EXPECT_EQ(screenText(43, 7, 6), "12    ");
+    EXPECT_EQ(playerName(), std::string("Иван"_cp866) + std::string(12, '\0'));
+    EXPECT_EQ(gameState.money, 10000);
+    EXPECT_EQ(screenText(32, 19, 15), "Ваше имя : Иван");
+    EXPECT_EQ(screenText(31, 5, 19), "Ваши деньги-10000  ");
+    EXPECT_EQ(screenText(31, 17, 30), blankLine);
+}
+
+// The stake entry restarted after a load: an empty field, the cursor at its start.
+void expectStakeEntryRestarted() {
+    EXPECT_EQ(pageWhereX(), 43);
+    EXPECT_EQ(pageWhereY(), 7);
+    EXPECT_EQ(consoleAttribute(), lightGreenOnBlue);
+    EXPECT_TRUE(gameState.betText.empty());
+    EXPECT_EQ(screenText(34, 7, 15), "Ставка -       ");
+    EXPECT_EQ(screenText(31, 17, 30), blankLine);
+}
+
+void typeName(std::string_view cp866Name) {
+    scriptText(cp866Name);
+    scriptEnter();
+}
+
+// The message line as it stood at each wait, with the time.
+struct Moment {
+    std::uint32_t time;
+    std::string messageLine;  // columns 31-63 of row 17
+    std::uint8_t attribute;   // of column 31
+};
+
+std::vector<Moment>& recordMessageLine() {
+    static std::vector<Moment> moments;
+    moments.clear();
+    onEveryWait([] { moments.push_back({now(), screenText(31, 17, 33), attributeAt(31, 17)}); });
+    return moments;
+}
+
+// The first moment whose message line starts with the text.
+std::optional<Moment> firstShowing(const std::vector<Moment>& moments, const std::string& text) {
+    for (const Moment& moment : moments)
+        if (moment.messageLine.rfind(text, 0) == 0) return moment;
+    return std::nullopt;
+}
+
+// A message shown in yellow, the command ending two seconds later with the line blank again.
+void expectMessageForTwoSeconds(const std::vector<Moment>& moments, const std::string& text) {
+    std::optional<Moment> shown = firstShowing(moments, text);
+    ASSERT_TRUE(shown) << "never shown: " << text;
+    EXPECT_EQ(shown->attribute, yellowOnBlue);
+    EXPECT_GE(now() - shown->time, 2000u);
+    EXPECT_EQ(screenText(31, 17, 30), blankLine);
+}
+
+// Every test runs in a fresh current directory, with PATH naming a second one only.
+class SavedGames : public ::testing::Test {
+protected:
+    TempDirectory cwd, pathDir;
+    fs::path previousDirectory = fs::current_path();
+    std::optional<std::string> previousPath;
+
+    void SetUp() override {
+        if (const char* path = std::getenv("PATH")) previousPath = path;
+        ::setenv("PATH", pathDir.path.c_str(), 1);
+        fs::current_path(cwd.path);
+        prepareBetLine();
+    }
+    void TearDown() override {
+        onEveryWait(nullptr);
+        fs::current_path(previousDirectory);
+        if (previousPath)
+            ::setenv("PATH", previousPath->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+
+    std::vector<std::string> filesHere() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(cwd.path)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// --- the prompt ---
+
+struct PromptCase {
+    const char* name;
+    std::function<void()> keys;  // scripted; the prompt then waits for more
+    std::string fileName;        // cp866
+    std::string shown;           // columns 51-59 of row 17
+};
+
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
+class FileNamePrompt : public SavedGames, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(FileNamePrompt, TypedNameBehindTheBlinkingPrompt) {
+    const PromptCase& c = GetParam();
+    c.keys();
+    ProgramExit end = runProgram(promptFileName);
+    ASSERT_TRUE(end.scriptExhausted);
+    EXPECT_EQ(std::string(gameState.fileName.view()), c.fileName);
+    EXPECT_EQ(screenText(31, 17, 30), "Введите имя файла : " + c.shown + " ");
+    for (int column = 31; column <= 50; ++column) EXPECT_EQ(attributeAt(column, 17), blinkingYellowOnBlue) << column;
+    for (int column = 51; column <= 59; ++column) EXPECT_EQ(attributeAt(column, 17), yellowOnBlue) << column;
+    EXPECT_EQ(pageWhereY(), 17);  // no control code moved the cursor off the line
+    EXPECT_TRUE(toneLog().empty());  // nor rang
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGames, FileNamePrompt,
+    ::testing::Values(
+        PromptCase{"NinthCharacterDropped", [] { scriptText("ABCDEFGHI"); }, "ABCDEFGH", "ABCDEFGH "},
+        PromptCase{"TakenAsTypedCyrillicAndBlanks", [] { scriptText("Иг ра.1"_cp866); },
+                   std::string("Иг ра.1"_cp866), "Иг ра.1  "},
+        PromptCase{"BackspaceOnEmptyChangesNothing", [] { scriptKey(8); scriptText("A"); }, "A", "A        "},
+        PromptCase{"BackspaceDropsTheLast", [] { scriptText("ABC"); scriptKey(8); }, "AB", "AB       "},
+        PromptCase{"BackspaceAfterTheLimitDropsTheEighth",
+                   [] {
+                       scriptText("ABCDEFGHI");
+                       scriptKey(8);
+                   },
+                   "ABCDEFG", "ABCDEFG  "},
+        PromptCase{"FunctionKeyGivesItsTwoCodes", [] { scriptFunctionKey(1); }, std::string("\0;", 2), " ;       "},
+        PromptCase{"BellAndLineFeedShownAsQuestionMarks",
+                   [] {
+                       scriptKey(7);
+                       scriptKey(10);
+                       scriptText("A");
+                   },
+                   "\a\nA", "??A      "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavedGames, EnterLeavesThePromptSteadyAndEscBlanksTheLine) {
+    typeName("AB");
+    runProgram(promptFileName);
+    EXPECT_EQ(gameState.lastKey, 0);
+    EXPECT_EQ(screenText(31, 17, 30), "Введите имя файла : AB        ");
+    for (int column = 31; column <= 52; ++column) EXPECT_EQ(attributeAt(column, 17), yellowOnBlue) << column;
+
+    scriptText("AB");
+    scriptKey(27);
+    runProgram(promptFileName);
+    EXPECT_EQ(gameState.lastKey, 27);
+    EXPECT_EQ(screenText(31, 17, 30), blankLine);
+    EXPECT_EQ(consoleAttribute(), yellowOnBlue);
+}
+
+// --- the save ---
+
+TEST_F(SavedGames, WorkedExampleIsSeventyOneBytesAndLoadsBack) {
+    typeName("IVAN");
+    ProgramExit end = runProgram(saveGame);
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_EQ(readWhole(cwd / "IVAN.sav"), savedIvan);
+    EXPECT_EQ(filesHere(), std::vector<std::string>{"IVAN.sav"});
+    expectBetLineAsItWas();  // nothing confirms the save, nothing else changes
+
+    setPlayerName("Петр"_cp866);
+    gameState.money = 5;
+    typeName("IVAN");
+    runProgram(loadGame);
+    EXPECT_EQ(playerName(), std::string("Иван"_cp866) + std::string(12, '\0'));
+    EXPECT_EQ(gameState.money, 10000);
+    EXPECT_EQ(screenText(31, 19, 30), " Ваше имя : Иван" + std::string(14, ' '));
+    for (int column = 32; column <= 46; ++column) EXPECT_EQ(attributeAt(column, 19), yellowOnBlue) << column;
+    EXPECT_EQ(screenText(31, 5, 19), "Ваши деньги-10000  ");
+    expectStakeEntryRestarted();
+}
+
+struct PurseCase {
+    std::int32_t money;
+    std::string moneyLine;  // the file's second line
+};
+
+void PrintTo(const PurseCase& c, std::ostream* os) { *os << c.money; }
+
+class PurseDigits : public SavedGames, public ::testing::WithParamInterface<PurseCase> {};
+
+TEST_P(PurseDigits, SavedOneFieldPerDigitAndLoadedBack) {
+    const PurseCase& c = GetParam();
+    gameState.money = c.money;
+    typeName("P");
+    runProgram(saveGame);
+    std::string saved = readWhole(cwd / "P.sav");
+    EXPECT_EQ(saved, ivanFields + "\r\n" + c.moneyLine);
+
+    gameState.money = 9999999;  // its digits must not linger on the money line
+    pageTextColor(10);
+    drawMoneyLine();
+    typeName("P");
+    runProgram(loadGame);
+    EXPECT_EQ(gameState.money, c.money);
+    std::string digits = std::to_string(c.money);
+    std::string shown = digits.size() < 7 ? digits + std::string(7 - digits.size(), ' ') : digits;
+    EXPECT_EQ(screenText(43, 5, static_cast<int>(shown.size())), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedGames, PurseDigits,
+                         ::testing::Values(PurseCase{1, "048048048048048048049"},
+                                           PurseCase{5, "048048048048048048053"},
+                                           PurseCase{90210, "048048057048050049048"},
+                                           PurseCase{123456, "048049050051052053054"},
+                                           PurseCase{9876543, "057056055054053052051"},
+                                           PurseCase{12345678, "049050051052053054055056"},
+                                           PurseCase{2147483647, "050049052055052056051054052055"}));
+
+// The overwrite question for a file of the same name: after three seconds of "... - существует",
+// "0" asks for a name again, any other key overwrites.
+TEST_F(SavedGames, ExistingFileAsksAfterThreeSecondsOverALongNamesMessage) {
+    std::string old = cwd.file("ABCDEFGH.sav", "old");
+    std::vector<Moment>& moments = recordMessageLine();
+    typeName("ABCDEFGH");
+    ProgramExit end = runProgram(saveGame);
+    ASSERT_TRUE(end.scriptExhausted);  // waiting for the answer
+
+    std::optional<Moment> exists = firstShowing(moments, "ABCDEFGH.sav - существует...     ");
+    std::optional<Moment> question = firstShowing(moments, "...пеpеписать 1/да,0/нет.");
+    ASSERT_TRUE(exists);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->time - exists->time, 3000u);
+    // The question covers 25 columns; the rest of the long message stays, over the box's bar at 61.
+    EXPECT_EQ(screenText(31, 17, 33), "...пеpеписать 1/да,0/нет....     ");
+    for (int column = 31; column <= 63; ++column) EXPECT_EQ(attributeAt(column, 17), yellowOnBlue) << column;
+    EXPECT_EQ(readWhole(old), "old");
+}
+
+struct AnswerCase {
+    const char* name;
+    std::function<void()> answer;
+    std::vector<std::string> files;  // in the current directory afterwards
+    bool overwritten;                // GAME.sav holds the saved game
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class OverwriteAnswer : public SavedGames, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(OverwriteAnswer, OnlyZeroKeepsTheFile) {
+    const AnswerCase& c = GetParam();
+    std::string old = cwd.file("GAME.sav", "old");
+    typeName("GAME");
+    c.answer();
+    ProgramExit end = runProgram(saveGame);
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_EQ(filesHere(), c.files);
+    EXPECT_EQ(readWhole(old), c.overwritten ? savedIvan : "old");
+    expectBetLineAsItWas();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGames, OverwriteAnswer,
+    ::testing::Values(AnswerCase{"One", [] { scriptText("1"); }, {"GAME.sav"}, true},
+                      AnswerCase{"Enter", [] { scriptEnter(); }, {"GAME.sav"}, true},
+                      AnswerCase{"AnyLetter", [] { scriptText("n"); }, {"GAME.sav"}, true},
+                      AnswerCase{"ZeroThenEsc",
+                                 [] {
+                                     scriptText("0");
+                                     scriptKey(27);
+                                 },
+                                 {"GAME.sav"}, false},
+                      AnswerCase{"ZeroThenAnotherName",
+                                 [] {
+                                     scriptText("0");
+                                     typeName("NEW");
+                                 },
+                                 {"GAME.sav", "NEW.sav"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavedGames, FileOnlyAlongPathAsksAndTheSaveLandsHere) {
+    std::string elsewhere = pathDir.file("GAME.sav", "path");
+    typeName("GAME");
+    scriptText("1");
+    std::vector<Moment>& moments = recordMessageLine();
+    runProgram(saveGame);
+    EXPECT_TRUE(firstShowing(moments, "...пеpеписать 1/да,0/нет."));
+    EXPECT_EQ(readWhole(elsewhere), "path");
+    EXPECT_EQ(readWhole(cwd / "GAME.sav"), savedIvan);
+    expectBetLineAsItWas();
+}
+
+TEST_F(SavedGames, EscAtThePromptWritesNothing) {
+    scriptText("GAME");
+    scriptKey(27);
+    ProgramExit end = runProgram(saveGame);
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_TRUE(filesHere().empty());
+    expectBetLineAsItWas();
+}
+
+TEST_F(SavedGames, CyrillicNameIsWrittenInUtf8) {
+    typeName("Игра"_cp866);
+    runProgram(saveGame);
+    EXPECT_EQ(filesHere(), std::vector<std::string>{"Игра.sav"});
+}
+
+// --- the load ---
+
+TEST_F(SavedGames, MissingFileOfAnEmptyNameIsReportedAndTheLinesRedrawn) {
+    std::vector<Moment>& moments = recordMessageLine();
+    scriptEnter();
+    ProgramExit end = runProgram(loadGame);
+    EXPECT_FALSE(end.scriptExhausted);
+    expectMessageForTwoSeconds(moments, ".sav - не найден.");
+    EXPECT_EQ(playerName(), std::string("Иван"_cp866) + std::string(12, '\0'));
+    EXPECT_EQ(gameState.money, 10000);
+    EXPECT_EQ(screenText(31, 19, 30), " Ваше имя : Иван" + std::string(14, ' '));
+    EXPECT_EQ(screenText(31, 5, 19), "Ваши деньги-10000  ");
+    expectStakeEntryRestarted();  // the stake typed before F3 is gone
+}
+
+struct LoadCase {
+    const char* name;
+    std::string typed;     // the name typed at the prompt
+    std::string file;      // where the file lies, in the current directory
+    std::string content;
+    std::string expectedName;  // the 16 positions
+    std::int32_t expectedMoney;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string startName = "ABCDEFGHIJKLMNOP";  // the name before each load
+constexpr std::int32_t startMoney = 777;
+
+std::string fields(std::string_view text) {
+    std::string result;
+    for (char c : text) {
+        std::string code = std::to_string(static_cast<unsigned char>(c));
+        result += std::string(3 - code.size(), '0') + code;
+    }
+    return result;
+}
+
+std::string repeated(std::string_view text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+class LoadedFile : public SavedGames, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadedFile, ChangesOnlyWhatTheFileHolds) {
+    const LoadCase& c = GetParam();
+    cwd.file(c.file, c.content);
+    setPlayerName(startName);
+    gameState.money = startMoney;
+    typeName(c.typed);
+    ProgramExit end = runProgram(loadGame);
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_EQ(playerName(), c.expectedName);
+    EXPECT_EQ(gameState.money, c.expectedMoney);
+    EXPECT_EQ(screenText(32, 19, 11), "Ваше имя : ");
+    EXPECT_EQ(screenText(43, 19, 16), cp866ToUtf8(c.expectedName));
+    expectStakeEntryRestarted();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGames, LoadedFile,
+    ::testing::Values(
+        LoadCase{"WellFormedWithMoreLinesAfter", "G", "G.sav",
+                 fields("Zoe") + std::string(39, '0') + "\r\n048048048048048049050\r\n999999\r\n",
+                 std::string("Zoe") + std::string(13, '\0'), 12},
+        LoadCase{"ShortNameLineReplacesTheFirstPositions", "G", "G.sav",
+                 "090089\r\n048048048048048048053", "ZYCDEFGHIJKLMNOP", 5},
+        LoadCase{"FieldsBeyondTheSixteenthAreReadPast", "G", "G.sav",
+                 fields("QRSTUVWXYZQRSTUVWXYZ") + "\r\n048057", "QRSTUVWXYZQRSTUV", 9},
+        LoadCase{"BlanksAndTabsBetweenFieldsAreSkipped", "G", "G.sav",
+                 "090 089\t088   \r\n048  049\t050 ", "ZYXDEFGHIJKLMNOP", 12},
+        LoadCase{"GarbageFieldGivesABlankAndHighCodesKeepTheirLowBits", "G", "G.sav",
+                 "9x9321-01\r\n048049", std::string("\0A\xFF", 3) + "DEFGHIJKLMNOP", 1},
+        LoadCase{"PurseBeyondThirtyTwoBitsGivesZero", "G", "G.sav",
+                 "090\r\n050049052055052056051054052056", "ZBCDEFGHIJKLMNOP", 0},
+        LoadCase{"LongRunOfLeadingZerosReadsToItsValue", "G", "G.sav", "090\r\n" + repeated("048", 4000) + "053",
+                 "ZBCDEFGHIJKLMNOP", 5},
+        LoadCase{"LongRunOfDigitsGivesZero", "G", "G.sav", "090\r\n" + repeated("057", 4000),
+                 "ZBCDEFGHIJKLMNOP", 0},
+        LoadCase{"EndOfTextMarkEndsTheFile", "G", "G.sav", "090\r\n048055\x1A" "050",
+                 "ZBCDEFGHIJKLMNOP", 7},
+        // An empty file still reads one empty field on each line: the first position emptied,
+        // the purse the code 0 less the digit offset, taken modulo 256.
+        LoadCase{"EmptyFile", "G", "G.sav", "", std::string(1, '\0') + "BCDEFGHIJKLMNOP", 208},
+        LoadCase{"TypedNameMayLeadIntoADirectory", "sub/G", "sub/G.sav", "090\r\n048052",
+                 "ZBCDEFGHIJKLMNOP", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SavedGames, LoadedControlCodesNeitherRingNorMoveTheNameLine) {
+    cwd.file("G.sav", "007010013008065\r\n048");
+    typeName("G");
+    runProgram(loadGame);
+    EXPECT_EQ(playerName().substr(0, 5), "\a\n\r\bA");  // kept as loaded
+    EXPECT_EQ(screenText(31, 19, 30), " Ваше имя : ????A" + std::string(13, ' '));
+    EXPECT_EQ(screenText(1, 19, 1), "║");  // the cabinet's left edge stays
+    EXPECT_TRUE(toneLog().empty());
+    expectStakeEntryRestarted();
+}
+
+// --- names the commands refuse, and files that cannot be written or read ---
+
+struct RefusedName {
+    const char* name;
+    void (*command)();
+    std::function<void()> keys;
+    std::string message;  // as shown, UTF-8
+};
+
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.name; }
+
+class RefusedNames : public SavedGames, public ::testing::WithParamInterface<RefusedName> {};
+
+TEST_P(RefusedNames, ReportedForTwoSecondsThenTheBetLineGoesOn) {
+    const RefusedName& c = GetParam();
+    fs::create_directory(cwd / "a");
+    cwd.file("a/b.sav", "other");
+    std::vector<Moment>& moments = recordMessageLine();
+    c.keys();
+    ProgramExit end = runProgram(c.command);
+    EXPECT_FALSE(end.scriptExhausted);
+    expectMessageForTwoSeconds(moments, c.message);
+    EXPECT_EQ(filesHere(), std::vector<std::string>{"a"});
+    EXPECT_EQ(readWhole(cwd / "a/b.sav"), "other");
+    EXPECT_TRUE(toneLog().empty());
+    expectBetLineAsItWas();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGames, RefusedNames,
+    ::testing::Values(RefusedName{"SaveIntoADirectory", saveGame, [] { typeName("a/b"); }, "a/b - недопустимое имя."},
+                      RefusedName{"SaveWithAFunctionKeysCodes", saveGame,
+                                  [] {
+                                      scriptFunctionKey(1);
+                                      scriptEnter();
+                                  },
+                                  " ; - недопустимое имя."},
+                      RefusedName{"SaveWithABell", saveGame, [] { typeName("a\ab"); }, "a?b - недопустимое имя."},
+                      RefusedName{"LoadWithALineFeed", loadGame, [] { typeName("a\nb"); }, "a?b - недопустимое имя."},
+                      RefusedName{"LoadWithAFunctionKeysCodes", loadGame,
+                                  [] {
+                                      scriptFunctionKey(2);
+                                      scriptEnter();
+                                  },
+                                  " < - недопустимое имя."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Writes beyond a few bytes fail as on a full disk, while the object lives.
+struct FileSizeLimit {
+    rlimit previous{};
+    void (*previousHandler)(int);
+    FileSizeLimit() {
+        previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit small = previous;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::signal(SIGXFSZ, previousHandler);
+    }
+};
+
+TEST_F(SavedGames, SaveOnAFullDiskIsReportedAndKeepsTheOldFile) {
+    std::string old = cwd.file("GAME.sav", "old");
+    std::vector<Moment>& moments = recordMessageLine();
+    typeName("GAME");
+    scriptText("1");
+    {
+        FileSizeLimit full;
+        runProgram(saveGame);
+    }
+    expectMessageForTwoSeconds(moments, "GAME.sav - ошибка записи.");
+    EXPECT_EQ(readWhole(old), "old");
+    EXPECT_EQ(filesHere(), std::vector<std::string>{"GAME.sav"});  // no temporary file left behind
+    expectBetLineAsItWas();
+}
+
+TEST_F(SavedGames, SaveOverADirectoryIsReportedAndLeavesIt) {
+    fs::create_directory(cwd / "GAME.sav");
+    cwd.file("GAME.sav/inside", "kept");
+    std::vector<Moment>& moments = recordMessageLine();
+    typeName("GAME");
+    runProgram(saveGame);
+    expectMessageForTwoSeconds(moments, "GAME.sav - ошибка записи.");
+    EXPECT_TRUE(fs::is_directory(cwd / "GAME.sav"));
+    EXPECT_EQ(readWhole(cwd / "GAME.sav/inside"), "kept");
+    EXPECT_EQ(filesHere(), std::vector<std::string>{"GAME.sav"});
+    expectBetLineAsItWas();
+}
+
+TEST_F(SavedGames, SaveIntoARemovedCurrentDirectoryIsReported) {
+    fs::path gone = cwd / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    std::vector<Moment>& moments = recordMessageLine();
+    typeName("GAME");
+    runProgram(saveGame);
+    expectMessageForTwoSeconds(moments, "GAME.sav - ошибка записи.");
+    expectBetLineAsItWas();
+}
+
+TEST_F(SavedGames, FailedSaveLeavesTheSharedFileStoppingOnErrors) {
+    fs::create_directory(cwd / "GAME.sav");
+    typeName("GAME");
+    runProgram(saveGame);
+    EXPECT_EQ(gameState.dataFile.onError, FileErrors::stop);
+    EXPECT_EQ(ioResult(gameState.dataFile), 0);
+}
+
+struct UnreadableFile {
+    const char* name;
+    std::function<void(const TempDirectory&)> make;  // makes G.sav
+};
+
+void PrintTo(const UnreadableFile& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableFiles : public SavedGames, public ::testing::WithParamInterface<UnreadableFile> {};
+
+TEST_P(UnreadableFiles, ReportedAndNothingChanges) {
+    GetParam().make(cwd);
+    std::vector<Moment>& moments = recordMessageLine();
+    typeName("G");
+    ProgramExit end = runProgram(loadGame);
+    EXPECT_FALSE(end.scriptExhausted);
+    expectMessageForTwoSeconds(moments, "G.sav - ошибка чтения.");
+    expectBetLineAsItWas();  // the stake typed before F3 stays too
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedGames, UnreadableFiles,
+    ::testing::Values(UnreadableFile{"Fifo", [](const TempDirectory& dir) { ::mkfifo((dir / "G.sav").c_str(), 0600); }},
+                      // Opens as a regular file; its first read fails.
+                      UnreadableFile{"ReadFails",
+                                     [](const TempDirectory& dir) {
+                                         fs::create_symlink("/proc/self/mem", dir / "G.sav");
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
