@@ -1,10 +1,181 @@
-// The help viewer, paging through the help file in the upper field. Stand-in until the viewer
-// exists: it hands the bet line back untouched.
+// The help viewer. The help file is a run of three-digit decimal character codes, one per
+// character, without rows or pages of its own: the viewer lays it out 75 characters a row
+// (columns 3-77) and 10 rows a page (rows 5-14), waits for Enter after each full page and once
+// more at the end, then redraws the purse box, the money and stake lines (with the digits typed
+// so far) and both emblems.
 #include "commands/help_viewer.h"
 
+#include <string_view>
+
 #include "commands/bet_line.h"
+#include "console/screen_write.h"
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/environment.h"
+#include "platform/text_file.h"
+#include "platform/video.h"
+#include "shell/cabinet.h"
+#include "shell/game.h"
+
+std::vector<std::string> helpFallbackDirectories = [] {
+    std::vector<std::string> directories;
+    std::string program = executableDirectory();
+    if (!program.empty()) {
+        directories.push_back(program);
+        directories.push_back(program + "/" + KESTROM_HELP_FROM_PROGRAM);
+    }
+    directories.emplace_back(KESTROM_HELP_DIRECTORY);
+    return directories;
+}();
+
+namespace {
+
+constexpr std::string_view helpFileName = "kestrom.hlp";
+
+constexpr std::string_view title = "С П Р А В К А"_cp866;
+constexpr std::string_view pagePrompt = "Для пpодолжения нажмите ввод"_cp866;  // Latin "p"
+constexpr std::string_view missingMessage = "Файл < kestrom.hlp > не найден !!!"_cp866;
+constexpr std::string_view unreadableMessage = "Файл < kestrom.hlp > не читается !!!"_cp866;
+static_assert(title.size() == 13 && pagePrompt.size() == 28 && missingMessage.size() == 34);
+
+constexpr std::uint8_t firstColumn = 3;
+constexpr std::uint8_t lastColumn = 77;
+constexpr std::uint8_t firstRow = 5;
+constexpr std::uint8_t rowBelowPage = 15;
+
+// A freshly blanked page: the title in light green, then white for the text and the messages.
+void showTitle() {
+    clearUpperField(10);
+    writeTextAt(33, 4, title);
+    pageTextColor(15);
+}
+
+void waitAtPrompt() {
+    pageTextColor(13);
+    writeTextAt(26, 15, pagePrompt);
+    readConsoleLine();
+}
+
+// The current directory, then PATH, then the fallback directories.
+std::string findHelpFile() {
+    std::string found = searchFile(helpFileName, getEnvironment("PATH"));
+    for (const std::string& directory : helpFallbackDirectories) {
+        if (!found.empty()) break;
+        if (!directory.empty()) found = searchFile(directory + "/" + std::string(helpFileName), "");
+    }
+    return found;
+}
+
+// The next field of up to three characters. A line end is no part of the format: it is passed
+// over, also inside a field, so a file broken into lines reads as the run of fields it holds.
+ShortString<3> readHelpField(TextFile& file) {
+    ShortString<3> field;
+    for (;;) {
+        field.push(readField(file, static_cast<std::uint8_t>(3 - field.size())).view());
+        if (field.size() == 3 || atFileEnd(file)) return field;
+        skipLine(file);  // the read stopped before a 13
+    }
+}
+
+// Leading blanks, an optional sign, digits; an empty field, or one with anything else, gives 0.
+int fieldValue(std::string_view field) {
+    std::size_t at = field.find_first_not_of(' ');
+    if (at == std::string_view::npos) return 0;
+    bool negative = field[at] == '-';
+    if (field[at] == '-' || field[at] == '+') ++at;
+    if (at == field.size()) return 0;
+    int value = 0;
+    for (; at < field.size(); ++at) {
+        if (field[at] < '0' || field[at] > '9') return 0;
+        value = value * 10 + (field[at] - '0');
+    }
+    return negative ? -value : value;
+}
+
+// The character's glyph at (column, row), the cursor one column on. The codes the console takes
+// as controls (bell, backspace, line feed, carriage return) go straight into their cell, so that
+// every field of the file fills exactly one cell of the page.
+void writeGlyphAt(std::uint8_t column, std::uint8_t row, std::uint8_t code) {
+    if (code == 7 || code == 8 || code == 10 || code == 13) {
+        videoPutCell(0, row - 1, column - 1, code, consoleAttribute());
+        pageGotoXY(column + 1, row);
+    } else {
+        writeCharAt(column, row, code);
+    }
+}
+
+void pageThrough(TextFile& file) {
+    std::uint8_t helpColumn = firstColumn;
+    std::uint8_t helpRow = firstRow;
+    do {
+        gameState.fieldText = readHelpField(file);
+        writeGlyphAt(helpColumn, helpRow, static_cast<std::uint8_t>(fieldValue(gameState.fieldText.view()) & 0xFF));
+        ++helpColumn;
+        if (pageWhereX() == lastColumn + 1) {
+            ++helpRow;
+            helpColumn = firstColumn;
+        }
+        if (helpRow == rowBelowPage) {
+            helpRow = firstRow;
+            helpColumn = firstColumn;
+            waitAtPrompt();
+            showTitle();
+        }
+    } while (!atFileEnd(file));
+}
+
+// Shows the help file found; false when it could not be opened or read to its end.
+bool showHelpFile() {
+    TextFile& file = gameState.dataFile;
+    FileErrors previousMode = file.onError;
+    file.onError = FileErrors::report;
+    ioResult(file);  // a failure an earlier command left unasked is not this file's
+    openRead(file, gameState.foundPath);
+    int error = ioResult(file);
+    if (error == 0) {
+        pageThrough(file);
+        closeFile(file);
+        error = ioResult(file);
+    }
+    file.onError = previousMode;
+    return error == 0;
+}
+
+void restoreUpperField() {
+    clearUpperField(11);
+    drawPurseBox();
+    pageTextColor(10);
+    drawMoneyLine();
+    drawStakeLine();
+    writeText(gameState.betText.view());  // the digits typed so far still count: show them
+    pageTextColor(11);
+    drawEmblem(7, -1);
+    drawEmblem(58, -1);
+}
+
+}  // namespace
+
+void clearUpperField(std::uint8_t colour) {
+    pageWindow(2, 4, 79, 15);
+    pageClearWindow();
+    pageWindow(1, 1, 80, 25);
+    pageTextColor(colour);
+}
 
 void showHelp() {
     saveBetLinePosition();
+    showTitle();
+    gameState.foundPath = findHelpFile();
+    if (gameState.foundPath.empty()) {
+        writeTextAt(23, 10, missingMessage);
+    } else if (!showHelpFile()) {
+        showTitle();
+        writeTextAt(23, 10, unreadableMessage);
+    }
+    waitAtPrompt();
+    restoreUpperField();
+    gameState.lastKey = 0;
     returnToBetLine();
 }

@@ -1,6 +1,8 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <sys/stat.h>
 
 namespace {
@@ -36,4 +38,11 @@ std::string searchFile(std::string_view name, std::string_view dirs) {
         start = end + 1;
     }
     return "";
+}
+
+std::string executableDirectory() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute()) return "";
+    return program.parent_path().string();
 }

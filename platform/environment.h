@@ -1,5 +1,6 @@
-// Environment lookup and the file search along a directory list. Paths are the host's (UTF-8,
-// "/" separated); a list is split on ":", and an empty entry means the current directory.
+// Environment lookup, the file search along a directory list, and where the running program
+// lies. Paths are the host's (UTF-8, "/" separated); a list is split on ":", and an empty entry
+// means the current directory.
 #pragma once
 
 #include <string>
@@ -10,3 +11,6 @@ std::string getEnvironment(std::string_view name);
 // The name itself when that file exists, else the first dir + "/" + name of the list that exists,
 // else empty. Directories do not count as files.
 std::string searchFile(std::string_view name, std::string_view dirs);
+
+// The directory holding the running program's executable, empty when the system does not say.
+std::string executableDirectory();

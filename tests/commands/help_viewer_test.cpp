@@ -1,0 +1,328 @@
+// The help viewer on the headless host, with real help files in a temporary current directory
+// and a second one on PATH: the search, the page grid, the fields, the messages, and the cabinet
+// and bet line given back afterwards.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../platform/temp_directory.h"
+#include "commands/bet_line.h"
+#include "commands/help_viewer.h"
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/headless/headless_host.h"
+#include "shell/cabinet.h"
+#include "shell/game.h"
+
+namespace {
+
+constexpr std::uint8_t lightGreenOnBlue = 0x1A;
+constexpr std::uint8_t whiteOnBlue = 0x1F;
+constexpr std::uint8_t lightMagentaOnBlue = 0x1D;
+
+const std::string title = "С П Р А В К А";
+const std::string prompt = "Для пpодолжения нажмите ввод";
+const std::string blankRow(75, ' ');
+
+// The fields of a code page 866 text: "AB" -> "065066".
+std::string fieldsOf(std::string_view cp866) {
+    std::string fields;
+    for (char c : cp866) {
+        std::string code = std::to_string(static_cast<unsigned char>(c));
+        fields += std::string(3 - code.size(), '0') + code;
+    }
+    return fields;
+}
+
+// n characters "A" to "Z" over and over.
+std::string letters(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>('A' + i % 26);
+    return text;
+}
+
+// The text area row by row (columns 3-77), as UTF-8.
+std::string textRow(int row) { return screenText(3, row, 75); }
+
+class HelpViewer : public ::testing::Test {
+protected:
+    TempDirectory current, onPath;
+
+    void SetUp() override {
+        previousDirectory_ = std::filesystem::current_path();
+        if (const char* path = std::getenv("PATH")) previousPath_ = path;
+        std::filesystem::current_path(current.path);
+        ::setenv("PATH", onPath.path.c_str(), 1);
+        previousFallback_ = helpFallbackDirectories;
+        helpFallbackDirectories.clear();
+        startBetLine();
+    }
+    void TearDown() override {
+        helpFallbackDirectories = previousFallback_;
+        if (previousPath_)
+            ::setenv("PATH", previousPath_->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+        std::filesystem::current_path(previousDirectory_);
+    }
+
+    // The game's screen as a round's bet line meets it: cabinet, money line, stake label, the
+    // cursor at (43,7) in light green on blue.
+    static void startBetLine() {
+        resetAll();
+        gameState.soundEnabled = 1;
+        pageHideCursor();
+        pageTextColor(15);
+        pageTextBackground(1);
+        pageClearWindow();
+        drawCabinet();
+        gameState.money = 10000;
+        pageTextColor(10);
+        drawMoneyLine();
+        drawStakeLine();
+    }
+
+    void helpInCurrentDirectory(const std::string& content) { current.file("kestrom.hlp", content); }
+
+    // The viewer with this many Enters typed: it returns (code -1) or waits at a prompt when
+    // they run out (scriptExhausted).
+    static ProgramExit openHelp(int enters) {
+        for (int i = 0; i < enters; ++i) scriptEnter();
+        return runProgram(showHelp);
+    }
+
+    static void expectTitleAndPrompt() {
+        EXPECT_EQ(screenText(33, 4, 13), title);
+        EXPECT_EQ(attributeAt(33, 4), lightGreenOnBlue);
+        EXPECT_EQ(screenText(26, 15, 28), prompt);
+        EXPECT_EQ(attributeAt(26, 15), lightMagentaOnBlue);
+    }
+
+private:
+    std::filesystem::path previousDirectory_;
+    std::optional<std::string> previousPath_;
+    std::vector<std::string> previousFallback_;
+};
+
+TEST_F(HelpViewer, WithoutAHelpFileOnlyTheTitleTheMessageAndThePromptAppear) {
+    ProgramExit end = openHelp(0);
+    EXPECT_TRUE(end.scriptExhausted);
+    expectTitleAndPrompt();
+    EXPECT_EQ(screenText(23, 10, 34), "Файл < kestrom.hlp > не найден !!!");
+    EXPECT_EQ(attributeAt(23, 10), whiteOnBlue);
+    EXPECT_EQ(gameState.foundPath, "");
+    // Emblems and purse box are gone: the upper field holds the three texts alone.
+    EXPECT_EQ(screenText(2, 4, 31) + screenText(46, 4, 34), std::string(65, ' '));
+    for (int row = 5; row <= 14; ++row) {
+        if (row != 10) {
+            EXPECT_EQ(screenText(2, row, 78), std::string(78, ' ')) << row;
+        }
+    }
+}
+
+TEST_F(HelpViewer, AnEmptyFileShowsOneBlankWhiteCellAtTheTopLeftThenTheClosingPrompt) {
+    helpInCurrentDirectory("");
+    ProgramExit end = openHelp(0);
+    EXPECT_TRUE(end.scriptExhausted);
+    expectTitleAndPrompt();
+    EXPECT_EQ(characterAt(3, 5), 0);  // the value of an empty field
+    EXPECT_EQ(attributeAt(3, 5), whiteOnBlue);
+    EXPECT_EQ(attributeAt(4, 5), lightGreenOnBlue);  // only cleared
+    EXPECT_EQ(screenText(2, 10, 78), std::string(78, ' '));
+    startBetLine();
+    EXPECT_FALSE(openHelp(1).scriptExhausted) << "one Enter closes it";
+}
+
+TEST_F(HelpViewer, SevenHundredFiftyFieldsFillOnePageThenAnEmptyPageHoldsTheClosingPrompt) {
+    std::string text = letters(750);
+    helpInCurrentDirectory(fieldsOf(text));
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    expectTitleAndPrompt();
+    for (int row = 5; row <= 14; ++row) EXPECT_EQ(textRow(row), text.substr((row - 5) * 75, 75)) << row;
+    EXPECT_EQ(attributeAt(77, 14), whiteOnBlue);
+
+    startBetLine();
+    ASSERT_TRUE(openHelp(1).scriptExhausted);
+    expectTitleAndPrompt();
+    for (int row = 5; row <= 14; ++row) EXPECT_EQ(textRow(row), blankRow) << row;
+
+    startBetLine();
+    EXPECT_FALSE(openHelp(2).scriptExhausted);
+}
+
+TEST_F(HelpViewer, TheSevenHundredFiftyFirstFieldStandsAloneAtTheTopLeftOfTheSecondPage) {
+    helpInCurrentDirectory(fieldsOf(letters(750) + "#"));
+    ASSERT_TRUE(openHelp(1).scriptExhausted);
+    expectTitleAndPrompt();
+    EXPECT_EQ(textRow(5), "#" + std::string(74, ' '));
+    for (int row = 6; row <= 14; ++row) EXPECT_EQ(textRow(row), blankRow) << row;
+    startBetLine();
+    EXPECT_FALSE(openHelp(2).scriptExhausted);
+}
+
+struct FieldCase {
+    const char* name;
+    std::string content;
+    std::string cells;  // code page 866, from (3,5) on
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpViewerFields : public HelpViewer, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(HelpViewerFields, ShowAsTheirCharacterOneCellEach) {
+    const FieldCase& c = GetParam();
+    helpInCurrentDirectory(c.content);
+    ProgramExit end = openHelp(0);
+    EXPECT_TRUE(end.scriptExhausted) << "waits at the closing prompt";
+    expectTitleAndPrompt();
+    for (std::size_t i = 0; i < c.cells.size(); ++i) {
+        EXPECT_EQ(characterAt(3 + static_cast<int>(i), 5), static_cast<std::uint8_t>(c.cells[i])) << "cell " << i;
+    }
+    EXPECT_TRUE(toneLog().empty()) << "code 7 rings no bell";
+}
+
+const FieldCase fieldCases[] = {
+    {"LeadingZeros", "065066", "AB"},
+    {"LeadingBlank", " 65066", "AB"},
+    {"Signs", "+65-65066", "A\xBF" "B"},  // -65 as its low eight bits: 191
+    {"LowEightBitsOnly", "321066", "AB"},
+    {"NotANumber", "6x5066", std::string("\0B", 2)},
+    {"BlankAfterTheDigits", "65 066", std::string("\0B", 2)},
+    {"OnlyBlanks", "   066", std::string("\0B", 2)},
+    {"LoneSign", "  -066", std::string("\0B", 2)},
+    {"CrLfBetweenFields", "065\r\n066", "AB"},
+    {"CrLfInsideAField", "06\r\n5066", "AB"},
+    {"SeveralLineEnds", "\r\n\r\n065\r\r\n066", "AB"},
+    {"EndOfTextMarkEndsTheText", "065\x1A" "066", "A "},
+    {"ControlCodesShowTheirGlyphs", "007008010013066", "\x07\x08\x0A\x0D" "B"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerFields, ::testing::ValuesIn(fieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewer, AControlCodeInTheLastColumnEndsTheRowLikeAnyCharacter) {
+    helpInCurrentDirectory(fieldsOf(letters(74) + "\x0D" + "B"));
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    EXPECT_EQ(characterAt(77, 5), 13);
+    EXPECT_EQ(textRow(6), "B" + std::string(74, ' '));
+}
+
+struct SearchCase {
+    const char* name;
+    std::optional<std::string> inCurrent, inPath, inFallback;  // each file's one character
+    char shown;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpViewerSearch : public HelpViewer, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(HelpViewerSearch, TheCurrentDirectoryThenPathThenTheFallbackDirectories) {
+    const SearchCase& c = GetParam();
+    TempDirectory fallback;
+    helpFallbackDirectories = {fallback / "missing", fallback.path.string()};
+    if (c.inCurrent) helpInCurrentDirectory(fieldsOf(*c.inCurrent));
+    if (c.inPath) onPath.file("kestrom.hlp", fieldsOf(*c.inPath));
+    if (c.inFallback) fallback.file("kestrom.hlp", fieldsOf(*c.inFallback));
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    EXPECT_EQ(characterAt(3, 5), c.shown);
+    EXPECT_EQ(screenText(23, 10, 34), std::string(34, ' '));
+}
+
+const SearchCase searchCases[] = {
+    {"OnlyOnPath", std::nullopt, "P", std::nullopt, 'P'},
+    {"CurrentDirectoryFirst", "C", "P", "F", 'C'},
+    {"PathBeforeTheFallback", std::nullopt, "P", "F", 'P'},
+    {"OnlyInTheFallback", std::nullopt, std::nullopt, "F", 'F'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerSearch, ::testing::ValuesIn(searchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewer, ADirectoryNamedLikeTheHelpFileIsNoHelpFile) {
+    std::filesystem::create_directory(current / "kestrom.hlp");
+    onPath.file("kestrom.hlp", fieldsOf("P"));
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    EXPECT_EQ(characterAt(3, 5), 'P');
+}
+
+TEST_F(HelpViewer, AHelpFileThatCannotBeReadIsReportedAndTheGameGoesOn) {
+    // A FIFO is found by the search, and refused by the open without blocking.
+    ASSERT_EQ(::mkfifo((current / "kestrom.hlp").c_str(), 0644), 0);
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    expectTitleAndPrompt();
+    EXPECT_EQ(screenText(23, 10, 36), "Файл < kestrom.hlp > не читается !!!");
+    EXPECT_EQ(attributeAt(23, 10), whiteOnBlue);
+    EXPECT_EQ(textRow(5), blankRow);
+
+    startBetLine();
+    EXPECT_EQ(openHelp(1).code, -1);
+    EXPECT_EQ(gameState.dataFile.onError, FileErrors::stop) << "later file errors stop as before";
+}
+
+TEST_F(HelpViewer, TenMegabytesOfDigitsArePagedThrough) {
+    constexpr int fields = 10'000'000 / 3;
+    std::string content(fields * 3, '1');  // "111": the letter o
+    helpInCurrentDirectory(content);
+    constexpr int fullPages = fields / 750;
+    ProgramExit end = openHelp(fullPages + 1);
+    EXPECT_EQ(end.code, -1);
+    EXPECT_FALSE(end.scriptExhausted);
+}
+
+TEST_F(HelpViewer, AfterwardsTheCabinetIsBackAndTheBetLineGoesOnWithTheDigitsTyped) {
+    helpInCurrentDirectory(fieldsOf(letters(800)));
+    std::uint8_t characters[25][80], attributes[25][80];
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            characters[row - 1][column - 1] = characterAt(column, row);
+            attributes[row - 1][column - 1] = attributeAt(column, row);
+        }
+    }
+    scriptText("12");
+    scriptFunctionKey(1);
+    scriptEnter();  // the first page
+    scriptEnter();  // the closing prompt
+    scriptText("3");
+    scriptEnter();
+    ProgramExit end = runProgram(enterBet);
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_EQ(gameState.bet, 123);
+    EXPECT_EQ(screenText(43, 7, 3), "123");
+    for (int column = 43; column <= 45; ++column) EXPECT_EQ(attributeAt(column, 7), lightGreenOnBlue) << column;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            if (row == 7 && column >= 43 && column <= 45) continue;
+            std::uint8_t character = characterAt(column, row);
+            ASSERT_EQ(character, characters[row - 1][column - 1]) << column << "," << row;
+            // A blank shows only its background.
+            std::uint8_t mask = character == ' ' ? 0x70 : 0xFF;
+            ASSERT_EQ(attributeAt(column, row) & mask, attributes[row - 1][column - 1] & mask) << column << "," << row;
+        }
+    }
+    const PageState& page = pageStates[0];
+    EXPECT_EQ(page.left + page.top, 0);
+    EXPECT_EQ(page.right, 79);
+    EXPECT_EQ(page.bottom, 24);
+}
+
+TEST_F(HelpViewer, ReturnsWithLastKeyZeroLightGreenAndTheCursorWhereTheBetLineWas) {
+    pageGotoXY(45, 7);
+    ProgramExit end = openHelp(1);
+    EXPECT_EQ(end.code, -1);
+    EXPECT_EQ(gameState.lastKey, 0);
+    EXPECT_EQ(pageWhereX(), 45);
+    EXPECT_EQ(pageWhereY(), 7);
+    EXPECT_EQ(consoleAttribute(), lightGreenOnBlue);
+}
+
+}  // namespace
