@@ -34,7 +34,8 @@ void videoInterrupt(VideoRegisters& regs) {
         }
         ++video.generation;
         break;
-    case 0x02:
+    case 0x02:  // a position off the screen is ignored: the console writes at the cursor
+        if (regs.dh >= videoRows || regs.dl >= videoColumns) break;
         video.pages[page].cursorRow = regs.dh;
         video.pages[page].cursorColumn = regs.dl;
         ++video.generation;

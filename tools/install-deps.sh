@@ -15,6 +15,10 @@ need_command make make
 need_command tmux tmux
 need_library ncursesw libncurses-dev
 need_library gtest libgtest-dev
+need_command clang++ clang
+# libFuzzer's runtime, for the fuzz targets (make fuzz, and their short runs in make test):
+[ -e "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" ] || missing+=(libclang-rt-dev)
+need_library sdl2 libsdl2-dev
 # The locale the end-to-end tests run under comes with libc; terminfo for tmux-256color:
 [ -e /usr/share/terminfo/t/tmux-256color ] || [ -e /lib/terminfo/t/tmux-256color ] || missing+=(ncurses-base)
 

@@ -178,6 +178,7 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
                           shellQuote(statusFile_ + ".part") + "; stty -a > " + shellQuote(root_ + "/stty") +
                           " 2>&1; mv " + shellQuote(statusFile_ + ".part") + " " + shellQuote(statusFile_) +
                           "; exec sleep 100000";
+    wrapper = "stty -a > " + shellQuote(root_ + "/stty.before") + " 2>&1; " + wrapper;
     tmux("start-server \\; set-option -g default-terminal tmux-256color \\; set-option -g default-shell /bin/sh"
          " \\; new-session -d -s game -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
          shellQuote(wrapper));
@@ -333,3 +334,26 @@ int TmuxGame::processId() {
 }
 
 const std::string& TmuxGame::directory() { return directory_; }
+
+std::optional<long> TmuxGame::processValue(std::string_view file, std::string_view key) {
+    int pid = processId();
+    if (pid < 0) return std::nullopt;
+    std::istringstream lines(readFile("/proc/" + std::to_string(pid) + "/" + std::string(file)));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == ':') {
+            return std::stol(line.substr(key.size() + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+void TmuxGame::paste(std::string_view utf8) {
+    std::string path = root_ + "/paste";
+    std::ofstream(path, std::ios::binary) << utf8;
+    tmux("load-buffer -b paste " + shellQuote(path) + " \\; paste-buffer -d -b paste -t game");
+}
+
+bool TmuxGame::terminalModesAsBefore() {
+    std::string before = readFile(root_ + "/stty.before");
+    return !before.empty() && before == readFile(root_ + "/stty");
+}

@@ -53,6 +53,11 @@ public:
     bool terminalIntact();
     bool cursorVisible();            // the pane shows a cursor now
     int processId();                 // kestrom's pid while it runs
+    // The number of a "Key: value" line of the game's /proc/PID/FILE: ("status", "VmHWM") in kB,
+    // ("io", "rchar") in bytes; nothing when the game or the line is not there.
+    std::optional<long> processValue(std::string_view file, std::string_view key);
+    void paste(std::string_view utf8);  // through a tmux paste buffer, as a terminal's paste arrives
+    bool terminalModesAsBefore();       // after the game exited: `stty -a` reads as before it started
     const std::string& directory();  // the working directory the game runs in
 
 private:
