@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
@@ -18,7 +17,7 @@ struct ConsoleState {
 ConsoleState console;
 
 constexpr std::uint16_t bellHz = 800;
-constexpr std::uint16_t bellMs = 100;
+constexpr std::uint16_t bellMs = 150;
 constexpr std::size_t lineInputLimit = 127;
 
 VideoPage& screen() { return video.pages[0]; }
@@ -50,11 +49,8 @@ void putGlyph(std::uint8_t character) {
     }
 }
 
-void ringBell() {
-    toneOn(bellHz);
-    delayMs(bellMs);
-    toneOff();
-}
+// A short beep that does not hold the game up: it stops by itself on the speaker's timeline.
+void ringBell() { toneBurst(bellHz, bellMs); }
 
 }  // namespace
 

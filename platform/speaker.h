@@ -6,3 +6,7 @@
 
 void toneOn(std::uint16_t hz);
 void toneOff();
+
+// A tone that stops by itself ms later; returns at once. The stop is stamped ms ahead on the
+// speaker's timeline, and a change the game makes before then replaces it.
+void toneBurst(std::uint16_t hz, std::uint16_t ms);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/audio.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/key_sequences.h"
 #include "platform/terminal/renderer.h"
@@ -63,6 +64,16 @@ void takeOver() {
     updateTerminalSize();
 }
 
+void giveBack() {
+    if (!screenActive) return;
+    screenActive = false;
+    disarmEmergencyRestore();
+    curs_set(1);
+    endwin();
+    std::fflush(stdout);
+    releaseStderr();
+}
+
 }  // namespace
 
 void openTerminal() {
@@ -100,20 +111,16 @@ void openTerminal() {
     prepareStderrCapture();
     std::atexit(closeTerminal);
     takeOver();
+    openAudio();  // with standard error held back already
 }
 
 void closeTerminal() {
-    if (!screenActive) return;
-    screenActive = false;
-    disarmEmergencyRestore();
-    curs_set(1);
-    endwin();
-    std::fflush(stdout);
-    releaseStderr();
+    closeAudio();
+    giveBack();
 }
 
 void suspendTerminal() {
-    closeTerminal();
+    giveBack();
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until the shell continues the process
     relaySignal(SIGTSTP);

@@ -1,10 +1,11 @@
 // The terminal while the game owns it: checked (a terminal on standard input and output, a UTF-8
 // locale, a known terminal type), taken over by ncursesw in raw mode with keypad decoding and a
-// short Esc delay, standard error captured so nothing else draws on the screen; and given back
-// as it was on every way out, and around a suspend.
+// short Esc delay, standard error captured so nothing else draws on the screen, the speaker's
+// audio device opened; and given back as it was on every way out (the audio device closed
+// first), and around a suspend.
 #pragma once
 
 void openTerminal();     // ends the program with a message and exit code 2 when it cannot
-void closeTerminal();    // restores the terminal and standard error; safe to call again
+void closeTerminal();    // closes the audio, restores the terminal and standard error; safe to call again
 void suspendTerminal();  // Ctrl-Z: restores, stops the process, takes over again on continue
 void updateTerminalSize();

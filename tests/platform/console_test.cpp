@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "platform/video.h"
@@ -75,14 +76,15 @@ TEST_F(ConsoleTest, ControlCodesMoveTheCursorWithoutGlyphs) {
     EXPECT_EQ(characterAt(10, 4), 'a');  // the line feed on the last row scrolled
 }
 
-TEST_F(ConsoleTest, BellSoundsTheSpeakerAndLeavesTheCursor) {
+// A short beep that stops by itself on the speaker's timeline: the game goes on at once.
+TEST_F(ConsoleTest, BellBeepsWithoutHoldingTheGameAndLeavesTheCursor) {
     placeCursor(3, 3);
+    std::uint32_t rung = logicalNow();
     writeChar(7);
+    EXPECT_EQ(logicalNow(), rung);
     EXPECT_EQ(cursor(), (Cursor{3, 3}));
     EXPECT_EQ(characterAt(3, 3), ' ');
-    ASSERT_EQ(toneLog().size(), 2u);
-    EXPECT_GT(toneLog()[0].hz, 0);
-    EXPECT_EQ(toneLog()[1].hz, 0);
+    EXPECT_EQ(toneLog(), (std::vector<ToneEvent>{{rung, 800}, {rung + 150, 0}}));
 }
 
 TEST_F(ConsoleTest, ColoursOfSixteenAndUpBlink) {
