@@ -170,7 +170,8 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
     statusFile_ = root_ + "/status";
     std::filesystem::create_directory(directory_);
 
-    std::string game = "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8";
+    // Silent unless a test asks for a sound driver: a developer's sound card stays quiet.
+    std::string game = "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8 SDL_AUDIODRIVER=dummy";
     for (const std::string& entry : environment) game += " " + shellQuote(entry);
     game += " " + shellQuote(kestromBinary());
     for (const std::string& argument : arguments) game += " " + shellQuote(argument);

@@ -22,7 +22,8 @@ const char* kestromBinary();  // the game under test
 
 class TmuxGame {
 public:
-    // Starts kestrom (no arguments unless given) with the extra environment "NAME=value" entries.
+    // Starts kestrom (no arguments unless given) with the extra environment "NAME=value" entries;
+    // SDL_AUDIODRIVER is "dummy" unless one of them says otherwise.
     // A workingDirectory given (another game's directory(), say) is used instead of a fresh one
     // and left in place afterwards.
     explicit TmuxGame(std::vector<std::string> environment = {}, std::vector<std::string> arguments = {},
