@@ -11,8 +11,10 @@ struct ClockState {
 
 ClockState clock;
 
-// How far the host's clock may run ahead before the logical clock jumps to it.
-constexpr std::uint32_t catchUpMs = 2;
+// How far the host's clock may run ahead before the logical clock jumps to it. A wake-up a few
+// milliseconds late on a busy machine is made good by the delays that follow, so a rhythm keeps
+// its length; a longer lag (a wait for a key) moves the logical clock on.
+constexpr std::uint32_t catchUpMs = 10;
 
 void catchUp() {
     std::uint32_t host = now();

@@ -21,7 +21,7 @@ struct KeyboardState {
 KeyboardState keyboard;
 
 // How long a poll that finds nothing lets the host sleep; a key ends the sleep at once.
-constexpr std::uint32_t pollSliceMs = 20;
+constexpr std::uint32_t pollSliceMs = 250;
 
 }  // namespace
 

@@ -15,10 +15,11 @@ namespace {
 
 constexpr int wantedRate = 48000;
 constexpr int blockFrames = 480;   // 10 ms at 48 kHz
-constexpr double marginMs = 15;    // beyond one block: callback jitter and the clock's 2 ms slack
+constexpr double marginMs = 22;    // beyond one block: callback jitter and the clock's 10 ms slack
 
 SpeakerSynth synth;
 SDL_AudioDeviceID device = 0;  // 0 while silent
+bool audioSubsystemUp = false;  // SDL's audio subsystem, up with or without a device
 
 void render(void*, Uint8* stream, int length) {
     renderSpeaker(synth, reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
@@ -74,6 +75,7 @@ void openAudio() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal host relays the signals itself
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kestrom");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    audioSubsystemUp = true;
     silenceAlsa();
     SDL_AudioSpec wanted{};
     wanted.freq = wantedRate;
@@ -83,10 +85,9 @@ void openAudio() {
     wanted.callback = render;
     SDL_AudioSpec granted{};
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
+    // No device: the subsystem stays up until the exit, because taking it down waits for the
+    // sound system's device watcher (up to 100 ms) and would hold up the first frame.
+    if (device == 0) return;
     SpeakerSettings settings;
     settings.sampleRate = granted.freq;
     settings.latencyMs = granted.samples * 1000.0 / granted.freq + marginMs;
@@ -96,11 +97,12 @@ void openAudio() {
 }
 
 void closeAudio() {
-    if (device == 0) return;
+    if (!audioSubsystemUp) return;
     QuietStderr quiet;
-    SDL_CloseAudioDevice(device);
+    if (device != 0) SDL_CloseAudioDevice(device);
     device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioSubsystemUp = false;
 }
 
 void playTone(std::uint32_t time, std::uint16_t hz) {

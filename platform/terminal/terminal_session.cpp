@@ -114,9 +114,10 @@ void openTerminal() {
     openAudio();  // with standard error held back already
 }
 
+// The terminal first: closing the sound device may wait for the sound system a while.
 void closeTerminal() {
-    closeAudio();
     giveBack();
+    closeAudio();
 }
 
 void suspendTerminal() {

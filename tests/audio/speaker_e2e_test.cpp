@@ -78,13 +78,13 @@ double msOf(std::size_t samples) { return static_cast<double>(samples) / samples
 // An interval the game timed, as its sound shows it: on the game's millisecond grid (the speaker
 // places every change at its exact sample) and of its nominal length, or longer by whole
 // milliseconds where the game itself fell behind: its clock then catches up with the wall
-// clock, which it does once it is more than 2 ms late. Those slips are counted.
+// clock, which it does only once it is more than 10 ms late. Those slips are counted.
 ::testing::AssertionResult timedByTheGame(std::size_t samples, int nominalMs, int& slips) {
     double ms = msOf(samples);
     double whole = std::round(ms);
     if (std::abs(ms - whole) > 0.05) return ::testing::AssertionFailure() << ms << " ms: off the millisecond grid";
     if (whole == nominalMs) return ::testing::AssertionSuccess();
-    if (whole >= nominalMs + 3 && whole <= nominalMs + 20) {
+    if (whole >= nominalMs + 10 && whole <= nominalMs + 40) {
         ++slips;
         return ::testing::AssertionSuccess();
     }
@@ -118,7 +118,7 @@ TEST(SpeakerOnDisk, ASpinClicksAndALosingRoundSweepsDown) {
         }
     }
     EXPECT_TRUE(timedByTheGame(sweep.end - 1 - sweep.first, 210, slips));
-    EXPECT_LE(slips, 20) << "most of the 61 intervals have their nominal length";
+    EXPECT_LE(slips, 2) << "the 61 intervals have their nominal length, but for a rare stall of the machine";
     // 21 steps of 10 ms, from 1000 Hz down to 800 Hz.
     auto stepHz = [&](std::size_t first) { return hzOf(samples, first, first + static_cast<std::size_t>(10 * samplesPerMs)); };
     EXPECT_NEAR(stepHz(sweep.first), 1000, 10);

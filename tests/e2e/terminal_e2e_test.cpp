@@ -29,7 +29,8 @@ long cpuTicks(int pid) {
 }
 
 TEST(TerminalHost, IdlesAtTheStakePromptWithoutUsingTheProcessor) {
-    TmuxGame game;
+    // The game's own idling, on a machine without sound: no audio thread to count.
+    TmuxGame game({"SDL_AUDIODRIVER=none"});
     ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
     int pid = game.processId();
     ASSERT_GT(pid, 0);
@@ -41,7 +42,7 @@ TEST(TerminalHost, IdlesAtTheStakePromptWithoutUsingTheProcessor) {
     double percent = 100.0 * static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
     std::cout << "idle CPU at the stake prompt: " << percent << " % of a core over " << seconds << " s\n";
     RecordProperty("idle_cpu_percent", std::to_string(percent));
-    EXPECT_LT(percent, 1.0);
+    EXPECT_LT(percent, 0.5);
 }
 
 TEST(TerminalHost, PausesWhileTooSmallAndCentresWhenLarger) {
