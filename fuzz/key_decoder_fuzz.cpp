@@ -1,7 +1,8 @@
 // The terminal host's key decoding over anything get_wch may report, and the keys it gives on
 // their way through the keyboard buffer to the game. The decoder is pure; only ncursesw's results
 // make keys, Ctrl-Break and suspend come only from characters, a resize only from a key code;
-// every character the PC has arrives as the code that shows it and nothing printable is invented;
+// every character the PC has arrives as the code that shows it and nothing printable is invented,
+// but for the glyphs of the codes the game acts on (7, 8, 9, 10, 13, 26, 27), which are dropped;
 // no control character is lost; an extended key always carries a scan code. The game reads the
 // keys the buffer took, in order, each extended key as 0 and then its scan code; a full buffer
 // drops whole keys.
@@ -30,6 +31,11 @@ bool sameKey(const TerminalKey& a, const TerminalKey& b) {
     return a.kind == b.kind && a.character == b.character && a.scanCode == b.scanCode;
 }
 
+// The codes whose glyphs a player may type without pressing the key the code stands for.
+bool actedOnCode(int code) {
+    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13 || code == 26 || code == 27;
+}
+
 // The code page 866 code other than 0 that shows as this Unicode character, or -1.
 int shownCode(std::uint32_t value) {
     for (int code = 1; code < 256; ++code) {
@@ -55,8 +61,10 @@ void checkDecoded(int status, std::uint32_t value, const TerminalKey& key) {
         require(key.kind != Kind::none, "no control character is dropped");
     } else if (key.kind == Kind::key) {
         require(cp866Unicode[key.character] == value, "a typed character arrives as the code that shows it");
+        require(!actedOnCode(key.character), "a typed glyph presses no Enter, Esc or other control");
     } else {
-        require(shownCode(value) < 0, "a character the PC has is not dropped");
+        int code = shownCode(value);
+        require(code < 0 || actedOnCode(code), "a character the PC has is dropped only when it is a control's glyph");
     }
 }
 

@@ -38,6 +38,13 @@ TerminalKey decodeKeyCode(int code) {
     return {};
 }
 
+// The glyphs that code page 866 shows for the codes the game and the console act on (bell,
+// Backspace, Tab, line feed, Enter, Ctrl-Z, Esc): typed or pasted as characters, they are dropped
+// like a character the PC lacks, so that a "♪" never presses Enter nor a "←" Esc.
+bool isControlGlyph(int code) {
+    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13 || code == 26 || code == 27;
+}
+
 TerminalKey decodeCharacter(std::uint32_t character) {
     switch (character) {
     case 0:
@@ -60,7 +67,7 @@ TerminalKey decodeCharacter(std::uint32_t character) {
     }
     if (character < 32) return plain(static_cast<std::uint8_t>(character));
     int code = unicodeToCp866(static_cast<char32_t>(character));
-    if (code < 0) return {};
+    if (code < 0 || isControlGlyph(code)) return {};
     return plain(static_cast<std::uint8_t>(code));
 }
 
