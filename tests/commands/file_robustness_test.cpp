@@ -1,0 +1,333 @@
+// Saved games and the help file against what a real file system does to them: a saved game that
+// is a directory, junk or 100 MB long, a help file that is a directory, a current directory that
+// is removed, read-only or full. Each is shown on the screen, the bet line then takes a stake, and
+// the files already there stay as they were.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "commands/bet_line.h"
+#include "commands/help_viewer.h"
+#include "console/screen_write.h"
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/headless/headless_host.h"
+#include "shell/cabinet.h"
+#include "shell/game.h"
+#include "shell/player_name.h"
+#include "tests/platform/temp_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A saved game of the player Петр with a purse of 5.
+const std::string savedPetr = "143165226224" + std::string(36, '0') + "\r\n048048048048048048053";
+
+std::string playerName() { return {reinterpret_cast<const char*>(gameState.playerName), playerNameLength}; }
+
+// Every file, directory and link under a directory, with the contents of the files.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string& shown = entries[fs::relative(entry.path(), root).string()];
+        if (entry.is_symlink())
+            shown = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        else
+            shown = entry.is_directory() ? "<directory>" : readWhole(entry.path().string());
+    }
+    return entries;
+}
+
+constexpr std::string_view ivan = "Иван"_cp866;
+
+// The bet line of the player Иван with 10000, as a round's bet line meets it.
+void prepareBetLine() {
+    resetAll();
+    gameState.soundEnabled = 1;
+    pageTextColor(15);
+    pageTextBackground(1);
+    pageClearWindow();
+    drawCabinet();
+    std::copy(ivan.begin(), ivan.end(), gameState.playerName);
+    pageTextColor(14);
+    writeTextAt(32, 19, namePrompt);
+    writeText(ivan);
+    gameState.money = 10000;
+    pageTextColor(10);
+    drawMoneyLine();
+    drawStakeLine();
+}
+
+// A tmpfs mounted on a fresh directory while the object lives; mounted() is false where the
+// system does not let the test mount one (it needs root with CAP_SYS_ADMIN).
+struct SmallTmpfs {
+    fs::path path;
+    std::string options;
+    std::string failure;
+
+    SmallTmpfs(fs::path where, std::string mountOptions) : path(std::move(where)), options(std::move(mountOptions)) {
+        fs::create_directory(path);
+        if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            failure = std::strerror(errno);
+    }
+    ~SmallTmpfs() {
+        if (mounted()) ::umount2(path.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return failure.empty(); }
+    std::string skipReason() const {
+        return "cannot mount a tmpfs here (" + failure + "); as root, nothing else makes the file system refuse a save";
+    }
+    bool makeReadOnly() const {
+        return ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    }
+};
+
+// Every test plays in a fresh current directory, PATH naming an empty one, no help file elsewhere.
+class FileRobustness : public ::testing::Test {
+protected:
+    TempDirectory cwd, pathDir;
+    fs::path previousDirectory = fs::current_path();
+    std::optional<std::string> previousPath;
+    std::vector<std::string> previousFallback = helpFallbackDirectories;
+    std::vector<std::string> rowsShown;  // the message line and the help's message row, as they stood at waits
+
+    void SetUp() override {
+        if (const char* path = std::getenv("PATH")) previousPath = path;
+        ::setenv("PATH", pathDir.path.c_str(), 1);
+        helpFallbackDirectories.clear();
+        fs::current_path(cwd.path);
+        prepareBetLine();
+    }
+    void TearDown() override {
+        onEveryWait(nullptr);
+        fs::current_path(previousDirectory);
+        helpFallbackDirectories = previousFallback;
+        if (previousPath)
+            ::setenv("PATH", previousPath->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+
+    // The bet line with "12" typed, then the command's keys, then "5" and Enter: it ends on that
+    // Enter when the game goes on.
+    ProgramExit playBetLine(const std::function<void()>& commandKeys) {
+        rowsShown.clear();
+        onEveryWait([this] {
+            for (const std::string& row : {screenText(31, 17, 30), screenText(3, 10, 75)}) {
+                if (std::find(rowsShown.begin(), rowsShown.end(), row) == rowsShown.end()) rowsShown.push_back(row);
+            }
+        });
+        scriptText("12");
+        commandKeys();
+        scriptText("5");
+        scriptEnter();
+        ProgramExit end = runProgram(enterBet);
+        onEveryWait(nullptr);
+        return end;
+    }
+
+    bool shown(const std::string& text) const {
+        return std::any_of(rowsShown.begin(), rowsShown.end(),
+                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    }
+};
+
+void command(int functionKey, const std::string& typedName) {
+    scriptFunctionKey(functionKey);
+    scriptText(typedName);
+    scriptEnter();
+}
+
+struct FileCase {
+    const char* name;
+    std::function<void(const TempDirectory&)> make;  // in the current directory
+    std::function<void()> keys;
+    std::string message;  // shown on row 10 or 17; empty: none
+    std::int32_t bet;     // 5 when the stake entry started afresh, 125 when the digits typed stayed
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class FileCases : public FileRobustness, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FileCases, ShownAndTheBetLineTakesAStakeWithTheFilesUntouched) {
+    const FileCase& c = GetParam();
+    c.make(cwd);
+    std::map<std::string, std::string> before = tree(cwd.path);
+    ProgramExit end = playBetLine(c.keys);
+    EXPECT_FALSE(end.scriptExhausted) << "the bet line did not end on the stake's Enter";
+    EXPECT_EQ(gameState.bet, c.bet);
+    if (c.message.empty()) {
+        EXPECT_FALSE(shown(" - ")) << "a message was shown";
+    } else {
+        EXPECT_TRUE(shown(c.message)) << "never shown: " << c.message;
+    }
+    EXPECT_GE(gameState.money, 0);
+    EXPECT_EQ(screenText(31, 17, 30), std::string(30, ' '));
+    EXPECT_EQ(tree(cwd.path), before);
+}
+
+std::string junk(std::size_t size) {
+    std::mt19937 random(866);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    return bytes;
+}
+
+const FileCase fileCases[] = {
+    {"SavedGameThatIsADirectory",
+     [](const TempDirectory& dir) {
+         fs::create_directory(dir / "G.sav");
+         dir.file("G.sav/inside", "kept");
+     },
+     [] { command(3, "G"); }, "G.sav - не найден.", 5},
+    {"SavedGameOfBinaryJunk", [](const TempDirectory& dir) { dir.file("G.sav", junk(1 << 16)); },
+     [] { command(3, "G"); }, "", 5},
+    {"HelpFileThatIsADirectory",
+     [](const TempDirectory& dir) {
+         fs::create_directory(dir / "kestrom.hlp");
+         dir.file("kestrom.hlp/inside", "kept");
+     },
+     [] {
+         scriptFunctionKey(1);
+         scriptEnter();
+     },
+     "Файл < kestrom.hlp > не найден !!!", 125},
+    // Opens as a regular file, as root too; its first read fails.
+    {"HelpFileWhoseReadFails",
+     [](const TempDirectory& dir) { fs::create_symlink("/proc/self/mem", dir / "kestrom.hlp"); },
+     [] {
+         scriptFunctionKey(1);
+         scriptEnter();
+     },
+     "Файл < kestrom.hlp > не читается !!!", 125},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, FileCases, ::testing::ValuesIn(fileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileRobustness, LoadInACurrentDirectoryRemovedMeanwhileFindsNothing) {
+    fs::path gone = cwd / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    cwd.file("G.sav", savedPetr);  // beside it, not in it
+    fs::remove(gone);
+    ProgramExit end = playBetLine([] { command(3, "G"); });
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_TRUE(shown("G.sav - не найден."));
+    EXPECT_EQ(gameState.bet, 5);
+    EXPECT_EQ(gameState.money, 10000);
+    EXPECT_EQ(readWhole(cwd / "G.sav"), savedPetr);
+}
+
+// A name line and then 100 MB of leading zeros with one digit 5 at the end: the load reads to
+// the end in little time and memory.
+TEST_F(FileRobustness, HundredMegabyteSavedGameIsReadThroughInBoundedTimeAndMemory) {
+    const std::string path = cwd / "BIG.sav";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << savedPetr.substr(0, 50);
+        std::string zeros;
+        for (int i = 0; i < 21845; ++i) zeros += "048";
+        for (int i = 0; i < 1526; ++i) out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        out << "053";
+        ASSERT_TRUE(out) << "no room for the file";
+    }
+    std::uintmax_t size = fs::file_size(path);
+    ASSERT_GT(size, 100'000'000u);
+    fs::file_time_type written = fs::last_write_time(path);
+
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    auto start = std::chrono::steady_clock::now();
+    ProgramExit end = playBetLine([] { command(3, "BIG"); });
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    std::cout << "load of " << size << " bytes: " << seconds << " s, peak memory " << before.ru_maxrss << " kB -> "
+              << after.ru_maxrss << " kB\n";
+
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_EQ(playerName(), std::string("Петр"_cp866) + std::string(12, '\0'));
+    EXPECT_EQ(gameState.money, 5) << "the last digit was not read";
+    EXPECT_EQ(gameState.bet, 5);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024) << "the load's memory grows with the file";
+    // Linear in the file: a few seconds here, some tens in a sanitized debug build; a read that
+    // went back over what it had read, or copied it, would take hours.
+    EXPECT_LT(seconds, 120.0);
+    EXPECT_EQ(fs::file_size(path), size);
+    EXPECT_EQ(fs::last_write_time(path), written);
+}
+
+TEST_F(FileRobustness, ReadOnlyCurrentDirectoryRefusesTheSaveAndStillLoads) {
+    SmallTmpfs readOnly(cwd / "ro", "size=64k");
+    if (!readOnly.mounted()) GTEST_SKIP() << readOnly.skipReason();
+    std::string old = (readOnly.path / "G.sav").string();
+    std::ofstream(old, std::ios::binary) << savedPetr;
+    ASSERT_TRUE(readOnly.makeReadOnly()) << std::strerror(errno);
+    fs::current_path(readOnly.path);
+
+    ProgramExit end = playBetLine([] {
+        command(2, "G");
+        scriptText("1");  // overwrite it
+    });
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_TRUE(shown("G.sav - ошибка записи."));
+    EXPECT_EQ(gameState.bet, 125);
+    EXPECT_EQ(tree(readOnly.path), (std::map<std::string, std::string>{{"G.sav", savedPetr}}));
+
+    end = playBetLine([] { command(3, "G"); });
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_EQ(playerName(), std::string("Петр"_cp866) + std::string(12, '\0'));
+    EXPECT_EQ(gameState.money, 5);
+    EXPECT_EQ(gameState.bet, 5);
+}
+
+TEST_F(FileRobustness, FullDiskRefusesTheSaveAndLeavesNoFileBehind) {
+    SmallTmpfs full(cwd / "full", "size=16k");
+    if (!full.mounted()) GTEST_SKIP() << full.skipReason();
+    std::string old = (full.path / "G.sav").string();
+    std::ofstream(old, std::ios::binary) << savedPetr;
+    {
+        // Fills every page that is left.
+        std::ofstream filler(full.path / "filler", std::ios::binary);
+        filler.rdbuf()->pubsetbuf(nullptr, 0);
+        while (filler.put('x')) {
+        }
+    }
+    std::map<std::string, std::string> before = tree(full.path);
+    ASSERT_GT(before["filler"].size(), 0u);
+    fs::current_path(full.path);
+
+    ProgramExit end = playBetLine([] {
+        command(2, "G");
+        scriptText("1");
+        command(2, "NEW");
+    });
+    EXPECT_FALSE(end.scriptExhausted);
+    EXPECT_TRUE(shown("G.sav - ошибка записи."));
+    EXPECT_TRUE(shown("NEW.sav - ошибка записи."));
+    EXPECT_EQ(gameState.bet, 125);
+    EXPECT_EQ(tree(full.path), before);
+}
+
+}  // namespace
