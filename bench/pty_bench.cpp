@@ -1,264 +1,292 @@
-// Runs the real kestrom in an 80 x 25 pseudo-terminal and measures what a player feels: start-up
-// to the first complete frame, processor use while idle at the bet line, key-to-echo latency,
-// bytes written per spin, and the spin, result sweep and game-over pause against their nominal
-// lengths. Frames are told apart by the pauses between the game's bursts of output.
+// Plays kestrom as a player would, in an 80 x 25 pseudo-terminal, and measures what the player
+// feels: start-up to the complete cabinet, processor use while idling at the stake prompt (both
+// also with SDL's dummy audio driver standing in for a sound card), key echo, the spin, the bytes
+// and processor time of a round, peak memory over a game of ten rounds; through
+// kestrom_siren_bench, the double siren on the terminal host's clock; and how late this machine
+// wakes a sleeper, the noise under all of it. Every measurement is repeated; one Markdown table
+// of median, spread, bound and verdict goes to standard output, progress to standard error.
+// Exit code 1 when a figure misses its bound, 3 when the bench could not measure.
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "bench/figures.h"
+#include "bench/pty_program.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+constexpr int games = 5;
+constexpr int idleGames = 3;         // of those, idling 10 s each
+constexpr int soundDeviceGames = 3;  // start-up and 10 s idle each, with an audio device open
+constexpr auto idleLength = 10s;
+constexpr int roundsPerGame = 10;
+constexpr int echoKeysPerGame = 10;  // besides the stake digit of every round
+constexpr int sirenRuns = 5;
 
-struct Chunk {
-    Clock::time_point time;
-    std::size_t end;  // offset in the output just after this chunk
+struct Figures {
+    Figure startUp =
+        bounded("start-up", "exec to the complete cabinet on the terminal", "ms", 1, "under 100 ms", 0, 100);
+    Figure startUpWithSound =
+        bounded("start-up with a sound device", "the same, SDL's dummy audio driver standing in for a sound card", "ms",
+                1, "under 100 ms", 0, 100);
+    Figure idleCpu = bounded("idle CPU", "user + system time while waiting at the stake prompt for 10 s", "% of a core",
+                             3, "under 0.5 %", 0, 0.5);
+    Figure idleCpuWithSound =
+        bounded("idle CPU with a sound device", "the same, SDL's dummy audio driver standing in for a sound card",
+                "% of a core", 3, "under 0.5 %", 0, 0.5);
+    Figure keyEcho = bounded("key echo", "a digit typed at the stake prompt to its glyph on the terminal", "ms", 2,
+                             "under 5 ms", 0, 5);
+    Figure spin =
+        bounded("spin length", "Enter to the first frame after the last reel's last step (the result announcement)",
+                "ms", 1, "3150 ms ± 15 ms", 3135, 3165);
+    Figure siren =
+        bounded("siren length", "playEffect(3) on the terminal host's clock: first tone change to speaker off", "ms", 2,
+                "800 ms ± 5 ms", 795, 805);
+    Figure bytesPerSpin = bounded("bytes per spin", "bytes the terminal receives from Enter to the result announcement",
+                                  "B", 0, "under 4 KiB", 0, 4096);
+    Figure peakMemory = bounded("peak memory", "maximum resident size (VmHWM) over a game of ten rounds", "MiB", 2,
+                                "under 20 MiB", 0, 20);
+    Figure cpuPerSpin = bounded("CPU per spin", "user + system time of one whole round, Enter to the next stake prompt",
+                                "ms", 2, "under 50 ms", 0, 50);
+    Figure sweep = nominal("result sweep", "the announcement to the next stake prompt (rounds without three of a kind)",
+                           "ms", 1, "nominal 210 ms");
+    Figure spinWithSiren = nominal("spin with three of a kind", "Enter to the announcement, the siren in between", "ms",
+                                   1, "nominal 3950 ms");
+    Figure gameOver =
+        nominal("game-over pause", "the game-over frame to the terminal closed", "ms", 1, "nominal 4000 ms");
+    Figure machineSleep = nominal("1 ms sleep of this machine",
+                                  "poll() for 1 ms in the bench itself: the scheduler's jitter under all timings", "ms",
+                                  3, "nominal 1 ms");
+    Figure sirenStep = nominal("siren's longest step", "the longest wall time between two tone changes of the siren",
+                               "ms", 3, "nominal 1 ms");
 };
 
-struct Burst {
-    Clock::time_point start, end;
-    std::size_t from, to;  // its bytes in the output
+// How a game is played: the audio it finds, where its start-up and idling figures go, and
+// whether it plays the rounds (key echo, ten rounds, peak memory and the game-over pause).
+struct GamePlan {
+    const char* audioDriver;  // SDL_AUDIODRIVER for the game; nullptr: the machine's own audio
+    Figure* startUp;
+    Figure* idleCpu;  // nullptr: no idling
+    bool playsRounds;
 };
 
-struct Game {
-    int master = -1;
-    pid_t pid = -1;
-    std::string output;
-    std::vector<Chunk> chunks;
-    bool ended = false;
-};
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-double ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+// The cabinet and the name prompt as start-up leaves them: frame corners, credit line, labels,
+// quick help, legend, key bar.
+bool cabinetShown(const ScreenModel& screen) {
+    return cellAt(screen, 1, 1) == U'╔' && cellAt(screen, 80, 1) == U'╗' && cellAt(screen, 1, 24) == U'╚' &&
+           contains(rowText(screen, 2), "Ardenvolke  Zemru  1997") && contains(rowText(screen, 19), "Ваше имя") &&
+           contains(rowText(screen, 21), "Пpоигpыш") && contains(rowText(screen, 22), "\"0\" - Нет") &&
+           contains(rowText(screen, 23), "♠♠♠- 4x") && contains(rowText(screen, 25), "Выход");
+}
 
-// Reads what the game writes for up to the timeout; false once the game closed the terminal.
-bool pump(Game& game, Clock::duration timeout) {
-    pollfd watched{game.master, POLLIN, 0};
-    int wait = static_cast<int>(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count()));
-    if (poll(&watched, 1, wait) <= 0) return !game.ended;
-    char buffer[65536];
-    ssize_t length = read(game.master, buffer, sizeof buffer);
-    if (length <= 0) {
-        game.ended = true;
-        return false;
+bool sameCells(const ScreenModel& a, const ScreenModel& b) {
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            if (cellAt(a, column, row) != cellAt(b, column, row)) return false;
+        }
     }
-    game.output.append(buffer, static_cast<std::size_t>(length));
-    game.chunks.push_back({Clock::now(), game.output.size()});
     return true;
 }
 
-// Reads until the game has been quiet for the gap, counted from now at the earliest (or the
-// limit passes).
-void settle(Game& game, Clock::duration gap, Clock::duration limit = 30s) {
-    auto since = Clock::now();
-    auto deadline = since + limit;
-    while (Clock::now() < deadline && !game.ended) {
-        auto last = game.chunks.empty() ? since : std::max(since, game.chunks.back().time);
-        auto quietUntil = last + gap;
-        if (Clock::now() >= quietUntil) return;
-        pump(game, quietUntil - Clock::now());
+// When the terminal first showed what it shows now: the output replayed read by read.
+BenchClock::time_point firstShown(const PtyProgram& program) {
+    ScreenModel replay;
+    clearScreenModel(replay);
+    std::size_t begin = 0;
+    for (const Chunk& chunk : program.chunks) {
+        feedScreen(replay, std::string_view(program.output).substr(begin, chunk.end - begin));
+        begin = chunk.end;
+        if (sameCells(replay, program.screen)) return chunk.time;
     }
+    return program.chunks.back().time;
 }
 
-// Reads until the text appears after the mark; the time of the chunk that completed it.
-Clock::time_point waitForText(Game& game, std::size_t mark, std::string_view text, Clock::duration limit = 10s) {
-    auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        std::size_t found = game.output.find(text, mark);
-        if (found != std::string::npos) {
-            for (const Chunk& chunk : game.chunks) {
-                if (chunk.end >= found + text.size()) return chunk.time;
-            }
+bool amountShown(const ScreenModel& screen) { return contains(rowText(screen, 23, 31, 60), "$"); }
+
+bool stakeDigitIs(const ScreenModel& screen, char32_t digit) { return cellAt(screen, 43, 7) == digit; }
+
+// Types a digit at the empty stake field; the time until the terminal shows it.
+double echoDigit(PtyProgram& game, char digit) {
+    auto sent = BenchClock::now();
+    send(game, std::string(1, digit));
+    auto shown = readUntil(
+        game, [&](const ScreenModel& screen) { return stakeDigitIs(screen, static_cast<char32_t>(digit)); },
+        "the echo of a digit");
+    return ms(shown - sent);
+}
+
+// One round with a stake of 1, from the empty stake prompt to the next one.
+void playRound(PtyProgram& game, Figures& figures) {
+    figures.keyEcho.samples.push_back(echoDigit(game, '1'));
+    settle(game, 30ms);
+
+    double cpuBefore = cpuTimeMs(game.pid);
+    std::size_t mark = game.output.size();
+    auto entered = BenchClock::now();
+    send(game, "\r");
+    bool cleared = false;  // the round first blanks the last round's amount
+    auto announced = readUntil(
+        game,
+        [&](const ScreenModel& screen) {
+            cleared = cleared || !amountShown(screen);
+            return cleared && amountShown(screen);
+        },
+        "the result announcement");
+    double bytes = static_cast<double>(game.output.size() - mark);
+    bool threeOfAKind = cellAt(game.screen, 38, 10) == cellAt(game.screen, 40, 10) &&
+                        cellAt(game.screen, 40, 10) == cellAt(game.screen, 42, 10);
+    auto nextPrompt = readUntil(
+        game, [](const ScreenModel& screen) { return stakeDigitIs(screen, U' '); }, "the next stake prompt");
+    settle(game, 20ms);
+    double cpuAfter = cpuTimeMs(game.pid);
+
+    (threeOfAKind ? figures.spinWithSiren : figures.spin).samples.push_back(ms(announced - entered));
+    if (!threeOfAKind) figures.sweep.samples.push_back(ms(nextPrompt - announced));
+    figures.bytesPerSpin.samples.push_back(bytes);
+    figures.cpuPerSpin.samples.push_back(cpuAfter - cpuBefore);
+}
+
+// One game: start-up, name, key echo, idling, ten rounds, as the plan says; then a stake above
+// the purse ends it. False when it did not end with exit code 1 and the terminal given back.
+bool playGame(const std::string& kestrom, const GamePlan& plan, Figures& figures) {
+    char directory[] = "/tmp/kestrom-bench-XXXXXX";
+    if (mkdtemp(directory) == nullptr) {
+        std::perror("kestrom-bench: mkdtemp");
+        std::exit(benchBroken);
+    }
+    std::vector<EnvironmentSetting> environment;
+    if (plan.audioDriver != nullptr) environment.push_back({"SDL_AUDIODRIVER", plan.audioDriver});
+    PtyProgram game = startInPty(kestrom, {}, directory, environment);
+    readUntil(game, cabinetShown, "the cabinet");
+    settle(game, 15ms);
+    plan.startUp->samples.push_back(ms(firstShown(game) - game.launched));
+
+    send(game, "Bench\r");
+    readUntil(
+        game, [](const ScreenModel& screen) { return contains(rowText(screen, 5), "10000"); }, "the stake prompt");
+    settle(game, 300ms);
+
+    for (int key = 0; plan.playsRounds && key < echoKeysPerGame; ++key) {
+        char digit = static_cast<char>('0' + (key + 2) % 10);
+        figures.keyEcho.samples.push_back(echoDigit(game, digit));
+        send(game, "\x7f");
+        readUntil(
+            game, [](const ScreenModel& screen) { return stakeDigitIs(screen, U' '); }, "the erased digit");
+        settle(game, 30ms);
+    }
+
+    if (plan.idleCpu != nullptr) {
+        settle(game, 300ms);
+        double cpuBefore = cpuTimeMs(game.pid);
+        auto start = BenchClock::now();
+        while (BenchClock::now() - start < idleLength) pump(game, idleLength - (BenchClock::now() - start));
+        double cpu = cpuTimeMs(game.pid) - cpuBefore;
+        plan.idleCpu->samples.push_back(100 * cpu / ms(BenchClock::now() - start));
+    }
+
+    for (int round = 0; plan.playsRounds && round < roundsPerGame; ++round) playRound(game, figures);
+
+    std::size_t mark = game.output.size();
+    send(game, "999999\r");
+    auto messageFrame = readUntil(
+        game, [](const ScreenModel&) { return true; }, "the game-over frame");
+    readUntil(
+        game, [](const ScreenModel& screen) { return contains(rowText(screen, 17), "сожалению"); },
+        "the game-over message");
+    if (plan.playsRounds) figures.peakMemory.samples.push_back(peakResidentMiB(game.pid));
+    int status = readToEnd(game);
+    if (plan.playsRounds) figures.gameOver.samples.push_back(ms(game.chunks.back().time - messageFrame));
+    std::filesystem::remove_all(directory);
+
+    bool restored = game.output.find("\033[?1049l", mark) != std::string::npos;
+    bool exitedWithOne = WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    if (!restored || !exitedWithOne) {
+        std::fprintf(stderr, "kestrom-bench: the game ended with status %d, terminal %s\n", status,
+                     restored ? "given back" : "NOT given back");
+    }
+    if (game.screen.unknownSequences > 0) {
+        std::fprintf(stderr,
+                     "kestrom-bench: %d escape sequences not understood (first: %s); screen figures may be off\n",
+                     game.screen.unknownSequences, game.screen.firstUnknown.c_str() + 1);
+    }
+    return restored && exitedWithOne;
+}
+
+// The siren program reports each run, after giving the terminal back, as a line
+// "siren-run WALL-MS TONE-CHANGES LONGEST-STEP-MS".
+void measureSiren(const std::string& sirenBench, Figures& figures) {
+    PtyProgram siren = startInPty(sirenBench, {std::to_string(sirenRuns)}, "/", {});
+    int status = readToEnd(siren);
+    std::size_t at = 0;
+    while ((at = siren.output.find("siren-run ", at)) != std::string::npos) {
+        double wall = 0, longest = 0;
+        int changes = 0;
+        if (std::sscanf(siren.output.c_str() + at, "siren-run %lf %d %lf", &wall, &changes, &longest) == 3) {
+            figures.siren.samples.push_back(wall);
+            figures.sirenStep.samples.push_back(longest);
+            if (changes != 801) std::fprintf(stderr, "kestrom-bench: a siren made %d tone changes, not 801\n", changes);
         }
-        if (!pump(game, 50ms)) break;
+        ++at;
     }
-    std::fprintf(stderr, "kestrom-bench: \"%.*s\" did not appear\n", static_cast<int>(text.size()), text.data());
-    std::exit(1);
-}
-
-// The bursts of output after the mark, split where the game was quiet for the gap.
-std::vector<Burst> burstsAfter(const Game& game, std::size_t mark, Clock::duration gap = 15ms) {
-    std::vector<Burst> bursts;
-    std::size_t previousEnd = 0;
-    for (const Chunk& chunk : game.chunks) {
-        std::size_t begin = previousEnd;
-        previousEnd = chunk.end;
-        if (chunk.end <= mark) continue;
-        if (bursts.empty() || chunk.time - bursts.back().end > gap) {
-            bursts.push_back({chunk.time, chunk.time, std::max(begin, mark), chunk.end});
-        } else {
-            bursts.back().end = chunk.time;
-            bursts.back().to = chunk.end;
-        }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "kestrom-bench: the siren bench ended with status %d\n", status);
     }
-    return bursts;
 }
 
-bool writes(const Game& game, const Burst& burst, std::string_view text) {
-    return std::string_view(game.output).substr(burst.from, burst.to - burst.from).find(text) != std::string_view::npos;
-}
-
-void send(Game& game, std::string_view keys) {
-    [[maybe_unused]] ssize_t written = write(game.master, keys.data(), keys.size());
-}
-
-// Time the process has run on a processor, in nanoseconds.
-double cpuNanoseconds(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/schedstat");
-    double running = 0;
-    file >> running;
-    return running;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-Game start(const char* binary, const char* directory) {
-    Game game;
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    game.pid = forkpty(&game.master, nullptr, nullptr, &size);
-    if (game.pid == 0) {
-        if (chdir(directory) != 0) _exit(126);
-        setenv("LANG", "C.UTF-8", 1);
-        unsetenv("LC_ALL");
-        setenv("TERM", "xterm-256color", 1);
-        execl(binary, binary, static_cast<char*>(nullptr));
-        _exit(127);
+// How late the machine wakes a thread that sleeps 1 ms: the noise under every timing above.
+void measureMachineSleep(Figures& figures) {
+    for (int i = 0; i < 1000; ++i) {
+        auto start = BenchClock::now();
+        poll(nullptr, 0, 1);
+        figures.machineSleep.samples.push_back(ms(BenchClock::now() - start));
     }
-    if (game.pid < 0) {
-        std::perror("forkpty");
-        std::exit(1);
-    }
-    return game;
-}
-
-void row(const char* measure, const std::string& value, const char* nominal) {
-    std::printf("%-40s %16s   %s\n", measure, value.c_str(), nominal);
-}
-
-std::string format(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kestrom-bench PATH-TO-KESTROM\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kestrom_pty_bench PATH-TO-KESTROM PATH-TO-KESTROM_SIREN_BENCH\n");
         return 2;
     }
-    char directory[] = "/tmp/kestrom-bench-XXXXXX";
-    if (mkdtemp(directory) == nullptr) return 1;
-
-    auto launched = Clock::now();
-    Game game = start(argv[1], directory);
-    waitForText(game, 0, "Ardenvolke");
-    waitForText(game, 0, "Ваше имя");
-    settle(game, 15ms);
-    double startup = ms(burstsAfter(game, 0).front().end - launched);
-
-    send(game, "\r");
-    std::size_t mark = game.output.size();
-    waitForText(game, mark, "10000");
-    settle(game, 300ms);
-
-    std::vector<double> latencies;
-    for (int i = 0; i < 20; ++i) {
-        for (const char* key : {"5", "\x7f"}) {
-            mark = game.output.size();
-            auto sent = Clock::now();
-            send(game, key);
-            while (game.output.size() == mark && pump(game, 1s)) {
-            }
-            latencies.push_back(ms(game.chunks.back().time - sent));
-            settle(game, 30ms);
-        }
+    Figures figures;
+    std::vector<GamePlan> plans;
+    for (int game = 0; game < games; ++game) {
+        plans.push_back({nullptr, &figures.startUp, game < idleGames ? &figures.idleCpu : nullptr, true});
     }
-
-    settle(game, 300ms);
-    double cpuBefore = cpuNanoseconds(game.pid);
-    auto idleStart = Clock::now();
-    while (Clock::now() - idleStart < 10s) pump(game, 10s - (Clock::now() - idleStart));
-    double idleCpu = 100.0 * (cpuNanoseconds(game.pid) - cpuBefore) / 1e6 / ms(Clock::now() - idleStart);
-
-    // A round: the first frame takes the stake and draws the first symbols, one frame per draw
-    // follows (none when a draw repeats the symbol shown), then the frame that writes a result
-    // label announces, and the sweep runs until the next round rewrites the purse and stake lines
-    // at column 43. Frames of the blinking legend line come in between.
-    std::vector<double> spins, sweeps, bytes;
-    int withoutSweep = 0;
-    for (int spin = 0; spin < 5; ++spin) {
-        mark = game.output.size();
-        send(game, "1\r");
-        auto sent = Clock::now();
-        std::vector<Burst> bursts;
-        std::size_t announced = 0, nextRound = 0;
-        while (Clock::now() - sent < 15s && nextRound == 0) {
-            pump(game, 50ms);
-            bursts = burstsAfter(game, mark);
-            for (announced = 1; announced < bursts.size(); ++announced) {
-                if (writes(game, bursts[announced], "Победа") || writes(game, bursts[announced], "Пpоигpыш")) break;
-            }
-            if (announced >= bursts.size() || Clock::now() - bursts[announced].end < 700ms) continue;
-            nextRound = announced + 1;
-            while (nextRound < bursts.size() && !writes(game, bursts[nextRound], "43H")) ++nextRound;
-        }
-        if (announced == 0 || announced >= bursts.size()) {
-            std::fprintf(stderr, "kestrom-bench: spin %d announced no result\n", spin + 1);
-            continue;
-        }
-        spins.push_back(ms(bursts[announced].start - bursts[0].start));
-        bool swept = nextRound < bursts.size() && bursts[nextRound].start - bursts[announced].start > 100ms;
-        if (swept) {
-            sweeps.push_back(ms(bursts[nextRound].start - bursts[announced].start));
-        } else {
-            ++withoutSweep;  // three of a kind: its siren before the announcement, no sweep after it
-        }
-        std::size_t roundEnd = nextRound < bursts.size() ? bursts[nextRound].to : bursts[announced].to;
-        bytes.push_back(static_cast<double>(roundEnd - mark));
-        settle(game, 300ms, 1s);
+    for (int game = 0; game < soundDeviceGames; ++game) {
+        plans.push_back({"dummy", &figures.startUpWithSound, &figures.idleCpuWithSound, false});
     }
-
-    mark = game.output.size();
-    send(game, "999999\r");
-    waitForText(game, mark, "сожалению");  // may first show in the blink's hidden phase
-    std::size_t closing = game.output.size();
-    while (pump(game, 10s)) {
+    bool allEnded = true;
+    for (std::size_t game = 0; game < plans.size(); ++game) {
+        std::fprintf(stderr, "game %zu of %zu...\n", game + 1, plans.size());
+        allEnded = playGame(argv[1], plans[game], figures) && allEnded;
     }
-    double gameOver = ms(Clock::now() - burstsAfter(game, mark).front().start);
-    int status = 0;
-    waitpid(game.pid, &status, 0);
-    bool restored = game.output.find("\033[?1049l", closing) != std::string::npos;
-    rmdir(directory);
+    std::fprintf(stderr, "siren...\n");
+    measureSiren(argv[2], figures);
+    measureMachineSleep(figures);
 
-    std::printf("%-40s %16s   %s\n", "measure", "value", "nominal");
-    row("start-up to the first complete frame", format("%.1f ms", startup), "");
-    row("idle processor use at the bet line", format("%.2f %%", idleCpu), "< 1 % (over 10 s)");
-    row("key-to-echo latency, median", format("%.2f ms", median(latencies)), "");
-    row("key-to-echo latency, worst of 40", format("%.2f ms", *std::max_element(latencies.begin(), latencies.end())), "");
-    row("bytes written per spin (round), median", format("%.0f B", median(bytes)), "");
-    row("spin, median", format("%.0f ms", median(spins)), "3150 ms (30 x 105 ms)");
-    row("result sweep, median", format("%.0f ms", median(sweeps)), "210 ms (21 x 10 ms)");
-    row("game-over pause", format("%.0f ms", gameOver), "4000 ms");
-    row("exit code, terminal restored", format("%.0f", WIFEXITED(status) ? WEXITSTATUS(status) : -1) + (restored ? ", yes" : ", NO"), "1, yes");
-    if (withoutSweep > 0) std::printf("(%d spin(s) with three of a kind: siren, no sweep)\n", withoutSweep);
-    return 0;
+    std::vector<Figure> table{
+        figures.startUp,    figures.startUpWithSound,
+        figures.idleCpu,    figures.idleCpuWithSound,
+        figures.keyEcho,    figures.spin,
+        figures.siren,      figures.bytesPerSpin,
+        figures.peakMemory, figures.cpuPerSpin,
+        figures.sweep,      figures.spinWithSiren,
+        figures.gameOver,   figures.sirenStep,
+        figures.machineSleep,
+    };
+    printTable(stdout, table);
+    std::printf("\nEvery game ended with exit code 1 and the terminal given back: %s\n", allEnded ? "yes" : "NO");
+    bool anyFailed = !allEnded;
+    for (const Figure& figure : table) anyFailed = anyFailed || failed(figure);
+    return anyFailed ? 1 : 0;
 }

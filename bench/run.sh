@@ -1,14 +1,43 @@
 #!/usr/bin/env bash
-# Measures the real game in a pseudo-terminal and prints a table (run by hand, takes ~40 s).
-# Usage: bench/run.sh [path/to/kestrom]   (default: build/shell/kestrom in the source tree)
+# Measures the real game as a player feels it. Builds kestrom and the bench programs in
+# build-bench (RelWithDebInfo), plays five games of ten rounds in an 80 x 25 pseudo-terminal
+# (three of them idle 10 s at the stake prompt), three more games that start and idle with SDL's
+# dummy audio driver standing in for a sound card, the siren five times on the terminal host's
+# clock; prints one table and writes it, with the machine it ran on, to bench/RESULTS.md.
+# Run by hand, not by CI: it takes about 5 minutes; keep the machine otherwise quiet.
+# Usage: bench/run.sh        Exit code 1 when a figure misses its bound, 3 when it could not measure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-binary=${1:-$here/../build/shell/kestrom}
-if [[ ! -x $binary ]]; then
-  echo "bench/run.sh: no kestrom at $binary; build it first or pass its path" >&2
-  exit 2
+source=$(dirname "$here")
+build=$source/build-bench
+
+cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROM_BENCH=ON >/dev/null
+cmake --build "$build" --target kestrom kestrom_pty_bench kestrom_siren_bench
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+started=$(date +%s)
+status=0
+table=$("$build/bench/kestrom_pty_bench" "$build/shell/kestrom" "$build/bench/kestrom_siren_bench") || status=$?
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+took=$(($(date +%s) - started))
+if ((status > 1)); then
+  echo "bench/run.sh: the bench could not measure (exit code $status); RESULTS.md left as it was" >&2
+  exit "$status"
 fi
-bench=$(mktemp -d)/kestrom-bench
-trap 'rm -rf "$(dirname "$bench")"' EXIT
-g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -o "$bench" "$here/pty_bench.cpp" -lutil
-"$bench" "$(realpath "$binary")"
+
+cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+{
+  echo "# kestrom bench: the latest run"
+  echo
+  echo "Written by bench/run.sh. $(date -u '+%Y-%m-%d %H:%M UTC'); took ${took} s."
+  echo
+  echo "- CPU: ${cpu:-unknown}, $(nproc) cores available"
+  echo "- Kernel: $(uname -sr)"
+  echo "- Sound device: $(if compgen -G '/dev/snd/pcm*' >/dev/null; then echo yes; else echo 'none (no /dev/snd/pcm*)'; fi)"
+  echo "- Load average (1, 5, 15 min): ${load_before} before, ${load_after} after"
+  echo "- Build: RelWithDebInfo, $(c++ --version | head -n1)"
+  echo
+  echo "$table"
+} >"$here/RESULTS.md"
+cat "$here/RESULTS.md"
+exit "$status"

@@ -1,0 +1,68 @@
+// A program in an 80 x 25 pseudo-terminal, seen as a player's terminal sees it: every byte it
+// writes, stamped with the time of the read that brought it, the screen those bytes draw, and
+// the keys sent to it; and what /proc tells of the process: processor time and peak memory.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/screen_model.h"
+
+using BenchClock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int benchBroken = 3;  // the exit code when something could not be measured at all
+
+struct Chunk {
+    BenchClock::time_point time;  // when the read returned
+    std::size_t end;              // offset in the output just after this read
+};
+
+struct PtyProgram {
+    int master = -1;
+    pid_t pid = -1;
+    BenchClock::time_point launched;  // just before the fork
+    std::string output;
+    std::vector<Chunk> chunks;
+    ScreenModel screen;
+    bool ended = false;  // the program closed the terminal
+};
+
+double ms(BenchClock::duration duration);
+
+struct EnvironmentSetting {
+    std::string name, value;
+};
+
+// Starts the program in a new pseudo-terminal with a UTF-8 locale, TERM=xterm-256color and the
+// given settings, in the given working directory.
+PtyProgram startInPty(const std::string& binary, const std::vector<std::string>& arguments,
+                      const std::string& directory, const std::vector<EnvironmentSetting>& environment);
+
+void send(PtyProgram& program, std::string_view keys);
+
+// One read of what the program wrote, waiting at most the timeout; false once it closed the
+// terminal.
+bool pump(PtyProgram& program, BenchClock::duration timeout);
+
+// Reads until the check, made after every read, holds; the time of the read that made it hold.
+// Ends the bench with the description when the limit passes first.
+BenchClock::time_point readUntil(PtyProgram& program, const std::function<bool(const ScreenModel&)>& check,
+                                 const char* description, BenchClock::duration limit = 10s);
+
+// Reads until the program has written nothing for the gap (or the limit passes).
+void settle(PtyProgram& program, BenchClock::duration gap, BenchClock::duration limit = 5s);
+
+// Reads until the program closes the terminal; its exit status from waitpid.
+int readToEnd(PtyProgram& program, BenchClock::duration limit = 30s);
+
+// Processor time of all the process's threads (user + system), in ms, at ns resolution.
+double cpuTimeMs(pid_t pid);
+
+// The peak resident set size (VmHWM) in MiB.
+double peakResidentMiB(pid_t pid);
