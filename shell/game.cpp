@@ -39,6 +39,23 @@ void runGame() {
     roundLoop();
 }
 
+namespace {
+
+// A purse of more than seven digits runs over the purse box's right frame (column 50) and up to
+// column 52. Once the purse is narrower again, the frame and the blanks beyond it are put back,
+// so that no digit of the old purse seems to lengthen the new one. The colour is left as it was.
+void mendPurseFrame() {
+    constexpr std::uint8_t frameColumn = 50;
+    if (pageWhereX() > frameColumn) return;
+    std::uint8_t attribute = consoleAttribute();
+    writeTextAt(frameColumn + 1, 5, "  ");
+    pageTextColor(11);
+    writeCharAt(frameColumn, 5, 186);
+    pageTextColor(static_cast<std::uint8_t>((attribute & 0x0F) | ((attribute & 0x80) ? 16 : 0)));
+}
+
+}  // namespace
+
 void roundLoop() {
     for (;;) playRound();
 }
@@ -66,6 +83,7 @@ void drawMoneyLine() {
     writeTextAt(43, 5, "       ");
     writeTextAt(31, 5, "Ваши деньги-"_cp866);
     writeNumber(gameState.money);
+    mendPurseFrame();
 }
 
 void drawStakeLine() {
