@@ -38,8 +38,9 @@ struct Figures {
     Figure idleCpu = bounded("idle CPU", "user + system time while waiting at the stake prompt for 10 s", "% of a core",
                              3, "under 0.5 %", 0, 0.5);
     Figure idleCpuWithSound =
-        bounded("idle CPU with a sound device", "the same, SDL's dummy audio driver standing in for a sound card",
-                "% of a core", 3, "under 0.5 %", 0, 0.5);
+        bounded("idle CPU with a sound device",
+                "the same, SDL's dummy audio driver standing in for a sound card; its audio thread wakes 100 times a second",
+                "% of a core", 3, "under 1.5 % (0.5 % for the game, 1 % for its audio thread)", 0, 1.5);
     Figure keyEcho = bounded("key echo", "a digit typed at the stake prompt to its glyph on the terminal", "ms", 2,
                              "under 5 ms", 0, 5);
     Figure spin =
