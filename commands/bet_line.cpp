@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "commands/decimal_value.h"
 #include "commands/help_viewer.h"
 #include "commands/saved_games.h"
 #include "console/screen_write.h"
@@ -38,13 +39,6 @@ static_assert(exitQuestion.size() == 28);
 void stepBackOneCell() {
     writeCharAt(pageWhereX() - 1, pageWhereY(), ' ');
     pageGotoXY(pageWhereX() - 1, pageWhereY());
-}
-
-// The stake typed: betText holds digits only, at most six, so the value fits.
-std::int32_t decimalValue(std::string_view digits) {
-    std::int32_t value = 0;
-    for (char digit : digits) value = value * 10 + (digit - '0');
-    return value;
 }
 
 void handleKey(std::uint8_t key) {

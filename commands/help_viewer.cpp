@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "commands/bet_line.h"
+#include "commands/decimal_value.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
@@ -79,21 +80,6 @@ ShortString<3> readHelpField(TextFile& file) {
     }
 }
 
-// Leading blanks, an optional sign, digits; an empty field, or one with anything else, gives 0.
-int fieldValue(std::string_view field) {
-    std::size_t at = field.find_first_not_of(' ');
-    if (at == std::string_view::npos) return 0;
-    bool negative = field[at] == '-';
-    if (field[at] == '-' || field[at] == '+') ++at;
-    if (at == field.size()) return 0;
-    int value = 0;
-    for (; at < field.size(); ++at) {
-        if (field[at] < '0' || field[at] > '9') return 0;
-        value = value * 10 + (field[at] - '0');
-    }
-    return negative ? -value : value;
-}
-
 // The character's glyph at (column, row), the cursor one column on. The codes the console takes
 // as controls (bell, backspace, line feed, carriage return) go straight into their cell, so that
 // every field of the file fills exactly one cell of the page.
@@ -111,7 +97,7 @@ void pageThrough(TextFile& file) {
     std::uint8_t helpRow = firstRow;
     do {
         gameState.fieldText = readHelpField(file);
-        writeGlyphAt(helpColumn, helpRow, static_cast<std::uint8_t>(fieldValue(gameState.fieldText.view()) & 0xFF));
+        writeGlyphAt(helpColumn, helpRow, static_cast<std::uint8_t>(decimalValue(gameState.fieldText.view()) & 0xFF));
         ++helpColumn;
         if (pageWhereX() == lastColumn + 1) {
             ++helpRow;

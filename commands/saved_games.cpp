@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "commands/bet_line.h"
+#include "commands/decimal_value.h"
 #include "commands/file_name_prompt.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
@@ -67,25 +68,6 @@ bool isSaveName(std::string_view name) { return !hasControlCode(name) && name.fi
 
 // The file's name on this system: the typed code page 866 name in UTF-8.
 std::string hostFileName() { return cp866ToUtf8(gameState.fileName); }
-
-// The decimal value of a text: leading blanks skipped, an optional sign and digits; an empty text,
-// one with anything else in it, or one beyond 32 bits gives 0.
-std::int32_t decimalValue(std::string_view text) {
-    std::size_t pos = text.find_first_not_of(' ');
-    if (pos == std::string_view::npos) return 0;
-    bool negative = text[pos] == '-';
-    if (text[pos] == '-' || text[pos] == '+') ++pos;
-    if (pos == text.size()) return 0;
-    std::int64_t value = 0;
-    for (; pos < text.size(); ++pos) {
-        if (text[pos] < '0' || text[pos] > '9') return 0;
-        value = value * 10 + (text[pos] - '0');
-        if (value > std::int64_t{INT32_MAX} + 1) return 0;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) return 0;
-    return static_cast<std::int32_t>(value);
-}
 
 void writeField(TextFile& file, std::uint8_t code) {
     const char digits[3] = {static_cast<char>('0' + code / 100), static_cast<char>('0' + code / 10 % 10),
