@@ -40,6 +40,15 @@ TEST_F(ConsoleTest, WritesAtTheCursorInTheConsoleColour) {
     EXPECT_EQ(cursor(), (Cursor{10, 3}));
 }
 
+TEST_F(ConsoleTest, ACursorPlacedOffTheScreenIsIgnoredAndWritesStayOnIt) {
+    placeCursor(5, 3);
+    placeCursor(201, 3);
+    placeCursor(5, 26);
+    EXPECT_EQ(cursor(), (Cursor{5, 3}));
+    writeChar('x');
+    EXPECT_EQ(characterAt(5, 3), 'x');
+}
+
 TEST_F(ConsoleTest, WrapsFromTheLastColumnToTheNextRow) {
     placeCursor(80, 3);
     writeChar('x');
