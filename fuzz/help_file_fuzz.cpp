@@ -30,6 +30,7 @@
 #include "reels/reel_spin.h"
 #include "shell/cabinet.h"
 #include "shell/game.h"
+#include "tests/commands/fresh_cabinet.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ constexpr int charactersPerPage = 750;
 // A game at its bet line after a round: the cabinet, the reels in their window, the purse, and
 // "12" typed as the next stake.
 void prepareBetLine() {
-    resetAll();
-    gameState.soundEnabled = 1;
-    pageTextColor(15);
-    pageTextBackground(1);
-    pageClearWindow();
-    drawCabinet();
+    drawFreshCabinet();
     spinReels();
     gameState.money = 10000;
     pageTextColor(10);

@@ -32,6 +32,7 @@
 #include "shell/cabinet.h"
 #include "shell/game.h"
 #include "shell/player_name.h"
+#include "tests/commands/fresh_cabinet.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ std::string readWhole(const char* path) {
 
 // A game at its bet line: the cabinet, the name line, the purse, "12" typed as the stake.
 void prepareBetLine(const std::uint8_t (&name)[playerNameLength], std::int32_t money) {
-    resetAll();
-    gameState.soundEnabled = 1;
-    pageTextColor(15);
-    pageTextBackground(1);
-    pageClearWindow();
-    drawCabinet();
+    drawFreshCabinet();
     std::copy(std::begin(name), std::end(name), gameState.playerName);
     pageTextColor(14);
     pageGotoXY(32, 19);

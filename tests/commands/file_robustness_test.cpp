@@ -34,6 +34,7 @@
 #include "shell/game.h"
 #include "shell/player_name.h"
 #include "tests/platform/temp_directory.h"
+#include "tests/commands/fresh_cabinet.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ constexpr std::string_view ivan = "Иван"_cp866;
 
 // The bet line of the player Иван with 10000, as a round's bet line meets it.
 void prepareBetLine() {
-    resetAll();
-    gameState.soundEnabled = 1;
-    pageTextColor(15);
-    pageTextBackground(1);
-    pageClearWindow();
-    drawCabinet();
+    drawFreshCabinet();
     std::copy(ivan.begin(), ivan.end(), gameState.playerName);
     pageTextColor(14);
     writeTextAt(32, 19, namePrompt);

@@ -21,6 +21,7 @@
 #include "platform/headless/headless_host.h"
 #include "shell/cabinet.h"
 #include "shell/game.h"
+#include "tests/commands/fresh_cabinet.h"
 
 namespace {
 
@@ -77,13 +78,8 @@ protected:
     // The game's screen as a round's bet line meets it: cabinet, money line, stake label, the
     // cursor at (43,7) in light green on blue.
     static void startBetLine() {
-        resetAll();
-        gameState.soundEnabled = 1;
+        drawFreshCabinet();
         pageHideCursor();
-        pageTextColor(15);
-        pageTextBackground(1);
-        pageClearWindow();
-        drawCabinet();
         gameState.money = 10000;
         pageTextColor(10);
         drawMoneyLine();

@@ -27,6 +27,7 @@
 #include "shell/game.h"
 #include "shell/player_name.h"
 #include "tests/platform/temp_directory.h"
+#include "tests/commands/fresh_cabinet.h"
 
 namespace {
 
@@ -53,12 +54,7 @@ std::string playerName() { return {reinterpret_cast<const char*>(gameState.playe
 // A game waiting at its bet line: the cabinet, the player Иван with 10000, and "12" typed as the
 // stake, the cursor behind it.
 void prepareBetLine() {
-    resetAll();
-    gameState.soundEnabled = 1;
-    pageTextColor(15);
-    pageTextBackground(1);
-    pageClearWindow();
-    drawCabinet();
+    drawFreshCabinet();
     setPlayerName("Иван"_cp866);
     pageTextColor(14);
     pageGotoXY(32, 19);
