@@ -26,13 +26,7 @@ constexpr long memoryGrowthLimitKb = 1024;  // ncursesw and the key buffer are f
 // Opens the prompt with the command key and pastes; true once the game has read the whole paste.
 bool pasteAtThePrompt(TmuxGame& game, std::string_view commandKey, const std::string& paste) {
     game.sendKeys(commandKey);
-    if (!game.waitForText(31, 17, "Введите имя файла : ")) return false;
-    std::optional<long> readBefore = game.processValue("io", "rchar");
-    if (!readBefore) return false;
-    game.paste(paste);
-    return game.waitFor(
-        [&] { return game.processValue("io", "rchar").value_or(0) >= *readBefore + static_cast<long>(paste.size()); },
-        20s);
+    return game.waitForText(31, 17, "Введите имя файла : ") && game.paste(paste);
 }
 
 TEST(SavedGamesPaste, TenThousandCharactersAtTheFileNamePromptKeepEightAndTheGameGoesOn) {

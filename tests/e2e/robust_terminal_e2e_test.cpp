@@ -183,11 +183,6 @@ TEST(RobustTerminal, InputFromAFileIsRefusedWithoutTouchingTheTerminal) {
     close(master);
 }
 
-// Waits until the game has read at least this many more bytes than at the mark.
-bool readPast(TmuxGame& game, long mark, std::size_t bytes) {
-    return game.waitFor([&] { return game.processValue("io", "rchar").value_or(0) >= mark + static_cast<long>(bytes); }, 20s);
-}
-
 std::string pasteOf(std::string_view unit, std::size_t characters) {
     std::string text;
     std::size_t count = 0;
@@ -208,11 +203,9 @@ TEST(RobustTerminal, PasteAtTheNamePromptKeepsTheFirstSixteenCharacters) {
     TmuxGame game;
     ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s));
     std::optional<long> peakBefore = game.processValue("status", "VmHWM");
-    std::optional<long> readBefore = game.processValue("io", "rchar");
-    ASSERT_TRUE(peakBefore && readBefore);
+    ASSERT_TRUE(peakBefore);
     std::string paste = pasteOf("Иван Петров ivan ", 10000);
-    game.paste(paste);
-    ASSERT_TRUE(readPast(game, *readBefore, paste.size())) << "the paste did not reach the game";
+    ASSERT_TRUE(game.paste(paste)) << "the paste did not reach the game";
     EXPECT_TRUE(game.waitForText(43, 19, "Иван Петров ivan")) << game.text(43, 19, 18);
     std::optional<long> peakAfter = game.processValue("status", "VmHWM");
     ASSERT_TRUE(peakAfter);
@@ -231,12 +224,10 @@ TEST(RobustTerminal, PasteAtTheStakePromptLeavesItTakingABet) {
     TmuxGame game;
     ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
     std::optional<long> peakBefore = game.processValue("status", "VmHWM");
-    std::optional<long> readBefore = game.processValue("io", "rchar");
-    ASSERT_TRUE(peakBefore && readBefore);
+    ASSERT_TRUE(peakBefore);
     // Digits and letters that are no command keys.
     std::string paste = pasteOf("9876543210 abcxyz ёжик ", 10000);
-    game.paste(paste);
-    ASSERT_TRUE(readPast(game, *readBefore, paste.size())) << "the paste did not reach the game";
+    ASSERT_TRUE(game.paste(paste)) << "the paste did not reach the game";
     EXPECT_TRUE(game.waitForText(43, 7, "987654 ")) << game.text(43, 7, 8);
     std::optional<long> peakAfter = game.processValue("status", "VmHWM");
     ASSERT_TRUE(peakAfter);

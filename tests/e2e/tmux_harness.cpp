@@ -348,10 +348,14 @@ std::optional<long> TmuxGame::processValue(std::string_view file, std::string_vi
     return std::nullopt;
 }
 
-void TmuxGame::paste(std::string_view utf8) {
+bool TmuxGame::paste(std::string_view utf8) {
+    std::optional<long> readBefore = processValue("io", "rchar");
+    if (!readBefore) return false;
     std::string path = root_ + "/paste";
     std::ofstream(path, std::ios::binary) << utf8;
     tmux("load-buffer -b paste " + shellQuote(path) + " \\; paste-buffer -d -b paste -t game");
+    long readAfter = *readBefore + static_cast<long>(utf8.size());
+    return waitFor([&] { return processValue("io", "rchar").value_or(0) >= readAfter; }, 20s);
 }
 
 bool TmuxGame::terminalModesAsBefore() {

@@ -57,7 +57,9 @@ public:
     // The number of a "Key: value" line of the game's /proc/PID/FILE: ("status", "VmHWM") in kB,
     // ("io", "rchar") in bytes; nothing when the game or the line is not there.
     std::optional<long> processValue(std::string_view file, std::string_view key);
-    void paste(std::string_view utf8);  // through a tmux paste buffer, as a terminal's paste arrives
+    // Pastes through a tmux paste buffer, as a terminal's paste arrives; true once the game has
+    // read all of it (its /proc/PID/io read count) within 20 s.
+    bool paste(std::string_view utf8);
     bool terminalModesAsBefore();       // after the game exited: `stty -a` reads as before it started
     const std::string& directory();  // the working directory the game runs in
 
