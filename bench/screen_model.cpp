@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/cp866.h"
+
 namespace {
 
 void blank(ScreenModel& screen, int row, int first, int last) {
@@ -213,23 +215,6 @@ char32_t cellAt(const ScreenModel& screen, int column, int row) { return screen.
 
 std::string rowText(const ScreenModel& screen, int row, int first, int last) {
     std::string text;
-    for (int column = first; column <= last; ++column) {
-        char32_t c = screen.cells[row - 1][column - 1];
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (c >> 18));
-            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (int column = first; column <= last; ++column) appendUtf8(text, screen.cells[row - 1][column - 1]);
     return text;
 }

@@ -1,7 +1,5 @@
 #include "platform/cp866.h"
 
-namespace {
-
 void appendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out += static_cast<char>(ch);
@@ -19,8 +17,6 @@ void appendUtf8(std::string& out, char32_t ch) {
         out += static_cast<char>(0x80 | (ch & 0x3F));
     }
 }
-
-}  // namespace
 
 std::string cp866ToUtf8(std::string_view text) {
     std::string out;

@@ -68,6 +68,9 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
 // Each byte as the character the PC shows for it (code 0 as a blank).
 std::string cp866ToUtf8(std::string_view text);
 
+// The UTF-8 bytes of one Unicode character, appended.
+void appendUtf8(std::string& out, char32_t ch);
+
 namespace cp866_detail {
 
 template <std::size_t N>
