@@ -45,12 +45,7 @@ constexpr int charactersPerPage = 750;
 void prepareBetLine() {
     drawFreshCabinet();
     spinReels();
-    gameState.money = 10000;
-    pageTextColor(10);
-    drawMoneyLine();
-    drawStakeLine();
-    gameState.betText.assign("12");
-    writeText("12");
+    drawBetLineTyped(10000, "12");
 }
 
 struct Screen {

@@ -55,12 +55,7 @@ void prepareBetLine(const std::uint8_t (&name)[playerNameLength], std::int32_t m
     pageTextColor(14);
     pageGotoXY(32, 19);
     writeText(namePrompt);
-    gameState.money = money;
-    pageTextColor(10);
-    drawMoneyLine();
-    drawStakeLine();
-    gameState.betText.assign("12");
-    writeText("12");
+    drawBetLineTyped(money, "12");
 }
 
 // --- what the file says, read straight from its bytes ---

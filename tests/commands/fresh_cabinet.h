@@ -1,11 +1,16 @@
 // Where the tests and fuzz targets of the bet line's commands start: a fresh game with sound on
-// and the cabinet drawn on its blue screen.
+// and the cabinet drawn on its blue screen, then a round's bet line with digits typed.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 #include "console/text_page.h"
 #include "game_state.h"
+#include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "shell/cabinet.h"
+#include "shell/game.h"
 
 inline void drawFreshCabinet() {
     resetAll();
@@ -14,4 +19,15 @@ inline void drawFreshCabinet() {
     pageTextBackground(1);
     pageClearWindow();
     drawCabinet();
+}
+
+// The purse and an empty stake line as a round's bet line shows them, then the digits typed,
+// the cursor behind them in light green.
+inline void drawBetLineTyped(std::int32_t money, std::string_view typedDigits) {
+    gameState.money = money;
+    pageTextColor(10);
+    drawMoneyLine();
+    drawStakeLine();
+    gameState.betText.assign(typedDigits);
+    writeText(typedDigits);
 }

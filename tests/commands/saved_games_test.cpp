@@ -60,12 +60,7 @@ void prepareBetLine() {
     pageGotoXY(32, 19);
     writeText(namePrompt);
     writeText("Иван"_cp866);
-    gameState.money = 10000;
-    pageTextColor(10);
-    drawMoneyLine();
-    drawStakeLine();
-    gameState.betText.assign("12");
-    writeText("12");
+    drawBetLineTyped(10000, "12");
 }
 
 // The bet line as prepareBetLine left it, the message line blank.
