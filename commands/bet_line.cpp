@@ -113,7 +113,7 @@ void returnToBetLine() {
 void confirmExit() {
     saveBetLinePosition();
     pageTextColor(30);
-    writeTextAt(31, 17, "                              ");
+    blankMessageLine();
     writeTextAt(31, 17, exitQuestion);
     gameState.lastKey = readKey();
     if (gameState.lastKey == '0') {

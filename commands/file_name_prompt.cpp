@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "shell/cabinet.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr std::string_view fileNamePrompt = "Введите имя файла : 
 static_assert(fileNamePrompt.size() == 20);
 constexpr std::uint8_t nameColumn = 51;  // right behind the prompt
 constexpr std::size_t fileNameLimit = 8;
-
-bool isConsoleControl(std::uint8_t code) { return code == 7 || code == 8 || code == 10 || code == 13; }
 
 // The field behind the prompt: blanked to column 59, then the name so far.
 void drawTypedName() {
@@ -37,8 +36,6 @@ void writeName(std::string_view name) {
         writeChar(isConsoleControl(code) ? '?' : code);
     }
 }
-
-void blankMessageLine() { writeTextAt(31, 17, "                              "); }
 
 void promptFileName() {
     blankMessageLine();

@@ -14,5 +14,3 @@ void promptFileName();
 // (7, 8, 10 and 13), which are shown as "?": a name never rings or moves the cursor.
 void writeName(std::string_view name);
 
-// Blanks columns 31-60 of row 17 in the current colour.
-void blankMessageLine();

@@ -84,7 +84,7 @@ ShortString<3> readHelpField(TextFile& file) {
 // as controls (bell, backspace, line feed, carriage return) go straight into their cell, so that
 // every field of the file fills exactly one cell of the page.
 void writeGlyphAt(std::uint8_t column, std::uint8_t row, std::uint8_t code) {
-    if (code == 7 || code == 8 || code == 10 || code == 13) {
+    if (isConsoleControl(code)) {
         videoPutCell(0, row - 1, column - 1, code, consoleAttribute());
         pageGotoXY(column + 1, row);
     } else {
@@ -114,19 +114,11 @@ void pageThrough(TextFile& file) {
 
 // Shows the help file found; false when it could not be opened or read to its end.
 bool showHelpFile() {
-    TextFile& file = gameState.dataFile;
-    FileErrors previousMode = file.onError;
-    file.onError = FileErrors::report;
-    ioResult(file);  // a failure an earlier command left unasked is not this file's
-    openRead(file, gameState.foundPath);
-    int error = ioResult(file);
-    if (error == 0) {
-        pageThrough(file);
-        closeFile(file);
-        error = ioResult(file);
-    }
-    file.onError = previousMode;
-    return error == 0;
+    return withReportedErrors(gameState.dataFile, [](TextFile& file) {
+               openRead(file, gameState.foundPath);
+               if (file.error == 0) pageThrough(file);
+               closeFile(file);
+           }) == 0;
 }
 
 void restoreUpperField() {

@@ -24,6 +24,7 @@
 #include "platform/environment.h"
 #include "platform/keyboard.h"
 #include "platform/text_file.h"
+#include "shell/cabinet.h"
 #include "shell/game.h"
 #include "shell/player_name.h"
 
@@ -75,19 +76,6 @@ void writeField(TextFile& file, std::uint8_t code) {
     writeText(file, {digits, 3});
 }
 
-// Runs the file operations on dataFile with failures reported instead of stopping the program;
-// gives the first failure's run-time error number, 0 when all went well.
-template <typename Operations>
-int withReportedErrors(Operations operations) {
-    TextFile& file = gameState.dataFile;
-    FileErrors previous = file.onError;
-    file.onError = FileErrors::report;
-    operations(file);
-    int error = ioResult(file);
-    file.onError = previous;
-    return error;
-}
-
 int writeSavedGame(const std::string& path) {
     // The purse is never negative here: the round ends the game below zero and a load reads digits.
     std::string moneyText = std::to_string(gameState.money);
@@ -96,7 +84,7 @@ int writeSavedGame(const std::string& path) {
     std::uint8_t moneyCodes[std::numeric_limits<std::int32_t>::digits10 + 1] = {};
     for (std::size_t k = 0; k < moneyText.size(); ++k)
         moneyCodes[k] = static_cast<std::uint8_t>(moneyText[k] - '0' + moneyDigitOffset);
-    return withReportedErrors([&](TextFile& file) {
+    return withReportedErrors(gameState.dataFile, [&](TextFile& file) {
         openWrite(file, path);
         for (std::uint8_t code : gameState.playerName) writeField(file, code);
         writeLine(file);
@@ -121,7 +109,7 @@ int readSavedGame(const std::string& path) {
     std::uint8_t name[playerNameLength];
     std::copy(std::begin(gameState.playerName), std::end(gameState.playerName), name);
     std::string moneyText;
-    int error = withReportedErrors([&](TextFile& file) {
+    int error = withReportedErrors(gameState.dataFile, [&](TextFile& file) {
         openRead(file, path);
         int position = 0;
         do {

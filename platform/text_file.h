@@ -41,5 +41,18 @@ bool atFileEnd(TextFile& file);     // true at 26 or the end
 // The run-time error number of the first failure since the last call (0 for none); clears it.
 int ioResult(TextFile& file);
 
+// Runs operations on the file with its failures reported instead of stopping the program, then
+// puts its mode back; gives the run-time error number of the first failure, 0 when all went well.
+template <typename Operations>
+int withReportedErrors(TextFile& file, Operations operations) {
+    FileErrors previous = file.onError;
+    file.onError = FileErrors::report;
+    ioResult(file);  // a failure left unasked before is not these operations'
+    operations(file);
+    int error = ioResult(file);
+    file.onError = previous;
+    return error;
+}
+
 void writeText(TextFile& file, std::string_view text);
 void writeLine(TextFile& file);     // 13 10

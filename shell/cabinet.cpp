@@ -102,6 +102,8 @@ void drawCabinet() {
     writeTextAt(47, 21, lossLabel);
 }
 
+void blankMessageLine() { writeTextAt(31, 17, "                              "); }
+
 void drawPurseBox() {
     horizontalLine(4, 31, 49, 205);
     horizontalLine(6, 31, 49, 196);

@@ -11,6 +11,8 @@ inline constexpr std::string_view soundIndicatorOn{"\x0E\x00\x0E", 3};
 
 // Draws the whole cabinet on a screen cleared to white-on-blue blanks; leaves light cyan on blue.
 void drawCabinet();
+// Blanks the message line, columns 31-60 of row 17, in the current colour.
+void blankMessageLine();
 // The double-line frame of the purse box (columns 30-50, rows 4-8), in the current colour.
 void drawPurseBox();
 // One "$" emblem at columns dx+5 to dx+10, rows dy+5 to dy+9, in the current colour; the cells
