@@ -128,13 +128,6 @@ std::size_t utf8Length(unsigned char lead) {
     return 0;
 }
 
-char32_t decodeUtf8(std::string_view bytes) {
-    auto lead = static_cast<unsigned char>(bytes[0]);
-    char32_t value = bytes.size() == 1 ? lead : lead & (0x7F >> bytes.size());
-    for (std::size_t i = 1; i < bytes.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-    return value;
-}
-
 // How many bytes the escape sequence at the start of the text takes; 0 when it is not complete.
 std::size_t escapeLength(std::string_view text) {
     if (text.size() < 2) return 0;
@@ -203,7 +196,8 @@ void feedScreen(ScreenModel& screen, std::string_view bytes) {
             } else if (rest.size() < length) {
                 break;
             } else {
-                put(screen, decodeUtf8(rest.substr(0, length)));
+                std::size_t at = 0;
+                put(screen, decodeUtf8(rest.substr(0, length), at));
             }
         }
         i += length;
