@@ -58,5 +58,5 @@ int main(int argc, char** argv) {
                       endsOff ? "" : " (the speaker was not switched off)");
         report += line;
     }
-    exitProcess(0, report);
+    hostExit(0, report);
 }

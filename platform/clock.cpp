@@ -17,7 +17,7 @@ ClockState clock;
 constexpr std::uint32_t catchUpMs = 10;
 
 void catchUp() {
-    std::uint32_t host = now();
+    std::uint32_t host = hostNow();
     if (host > clock.logical + catchUpMs) clock.logical = host;
 }
 
@@ -39,7 +39,7 @@ std::uint32_t logicalNow() {
 void delayMs(std::uint16_t ms) {
     catchUp();
     clock.logical += ms;
-    waitUntil(clock.logical, false);
+    hostWaitUntil(clock.logical, false);
 }
 
 void seedRandom(std::uint64_t seed) {

@@ -1,22 +1,25 @@
-// What only a host can do. The terminal host (ncursesw) is linked into the game, the headless
-// host into the tests; each defines these functions.
+// What only a host can do. Each host (the terminal, the headless test host, and any other that
+// shows the screen and reads the keys) is linked in at build time and defines these functions.
+// All of them run on the game's thread, except hostNow, which the audio thread calls too: a host
+// keeps it safe to call from any thread.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-// Prepares the host (the terminal, its signals); a host that cannot run ends the program.
+// Prepares the host (its screen, keyboard and signals); a host that cannot run ends the program.
 void hostStart();
 
-std::uint32_t now();  // ms since start: the wall clock for the terminal, virtual for the tests
+std::uint32_t hostNow();  // ms since start: the wall clock for a real host, virtual for the tests
 
 // Presents the screen, then waits until the deadline, or until a key or Ctrl-Break arrives when
 // wakeOnKey is set, moving every key typed meanwhile into the keyboard buffer.
-void waitUntil(std::uint32_t deadline, bool wakeOnKey);
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey);
 
-void toneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timeline; 0 Hz is silence
+void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timeline; 0 Hz is silence
 
 std::uint32_t timeOfDaySeed();
 
-// Restores the terminal, writes finalText to standard output, ends the process.
-[[noreturn]] void exitProcess(int code, std::string_view finalText = {});
+// Gives back what the host took (the terminal's modes, a window, the sound), writes finalText to
+// standard output, ends the process.
+[[noreturn]] void hostExit(int code, std::string_view finalText = {});

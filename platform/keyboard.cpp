@@ -41,13 +41,13 @@ bool breakPending() { return keyboard.breakPressed; }
 void checkBreak() {
     if (!keyboard.breakPressed) return;
     keyboard.breakPressed = false;
-    exitProcess(255, "^C\r\n");
+    hostExit(255, "^C\r\n");
 }
 
 // A pending Ctrl-Break counts as a key, so that the read which follows acts on it.
 bool keyPressed() {
     if (keyboardHasKey() || breakPending()) return true;
-    waitUntil(now() + pollSliceMs, true);
+    hostWaitUntil(hostNow() + pollSliceMs, true);
     return keyboardHasKey() || breakPending();
 }
 
@@ -58,7 +58,7 @@ std::uint8_t readKey() {
         return keyboard.pendingScanCode;
     }
     while (keyboard.count == 0) {
-        waitUntil(now() + 1000, true);
+        hostWaitUntil(hostNow() + 1000, true);
         checkBreak();
     }
     Key key = keyboard.buffer[keyboard.head];

@@ -11,9 +11,9 @@ std::string runtimeErrorReport(int number, std::uint32_t address) {
     return text;
 }
 
-void haltProgram(int code) { exitProcess(code); }
+void haltProgram(int code) { hostExit(code); }
 
 void runtimeError(int number) {
     auto caller = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-    exitProcess(number, runtimeErrorReport(number, static_cast<std::uint32_t>(caller)));
+    hostExit(number, runtimeErrorReport(number, static_cast<std::uint32_t>(caller)));
 }

@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
     try {
         runGame();
     } catch (const std::exception& error) {
-        exitProcess(70, std::string("kestrom: internal error: ") + error.what() + "\n");
+        hostExit(70, std::string("kestrom: internal error: ") + error.what() + "\n");
     }
 }

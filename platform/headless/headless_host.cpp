@@ -56,9 +56,9 @@ void append(std::uint8_t character, std::uint8_t scanCode, bool isBreak = false,
 
 void hostStart() {}
 
-std::uint32_t now() { return host.virtualNow; }
+std::uint32_t hostNow() { return host.virtualNow; }
 
-void waitUntil(std::uint32_t deadline, bool wakeOnKey) {
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     if (host.waitHook) host.waitHook();
     deliverTimedKeys(deadline);
     if (wakeOnKey && (keyboardHasKey() || breakPending())) return;
@@ -77,11 +77,11 @@ void waitUntil(std::uint32_t deadline, bool wakeOnKey) {
     host.script.pop_front();
 }
 
-void toneAt(std::uint32_t time, std::uint16_t hz) { host.tones.push_back({time, hz}); }
+void hostToneAt(std::uint32_t time, std::uint16_t hz) { host.tones.push_back({time, hz}); }
 
 std::uint32_t timeOfDaySeed() { return host.timeOfDay; }
 
-void exitProcess(int code, std::string_view finalText) { throw ProgramExit{code, std::string(finalText), false}; }
+void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, std::string(finalText), false}; }
 
 // --- test controls ---
 

@@ -4,13 +4,12 @@
 
 #include <cstdio>
 
+#include "platform/blink.h"
 #include "platform/terminal/glyphs.h"
-#include "platform/terminal/palette.h"
+#include "platform/terminal/terminal_colours.h"
 #include "platform/video.h"
 
 namespace {
-
-constexpr std::uint32_t blinkHalfPeriod = 230;
 
 ColourDepth depth = ColourDepth::none;
 int foregrounds = 16;  // foreground colours with a pair of their own; 8 when bright is bold
@@ -26,8 +25,6 @@ bool drawnAnyBlink = false;
 int drawnColumns = 0;
 int drawnLines = 0;
 int cursorVisibility = -1;
-
-bool blinkShown(std::uint32_t time) { return time / blinkHalfPeriod % 2 == 0; }
 
 int pairFor(int foreground, int background) {
     int combination = background * foregrounds + foreground % foregrounds;
@@ -116,11 +113,8 @@ void presentScreen(std::uint32_t time) {
     const VideoPage& page = video.pages[0];
     for (int row = 0; row < videoRows; ++row) {
         for (int column = 0; column < videoColumns; ++column) {
-            VideoCell cell = page.cells[row][column];
-            if ((cell.attribute & 0x80) != 0) {
-                drawnAnyBlink = true;
-                if (!shown) cell.character = ' ';  // the hidden phase shows the background alone
-            }
+            drawnAnyBlink = drawnAnyBlink || blinking(page.cells[row][column].attribute);
+            VideoCell cell = visibleCell(page.cells[row][column], shown);
             VideoCell& drawn = drawnCells[row][column];
             if (!everything && drawn.character == cell.character && drawn.attribute == cell.attribute) continue;
             drawn = cell;
@@ -136,7 +130,7 @@ void presentScreen(std::uint32_t time) {
     refresh();
 }
 
-int msUntilBlinkChange(std::uint32_t time) {
+int msUntilDrawnBlinkChange(std::uint32_t time) {
     if (!drawnAnyBlink) return -1;
-    return static_cast<int>(blinkHalfPeriod - time % blinkHalfPeriod);
+    return static_cast<int>(msUntilBlinkChange(time));
 }

@@ -1,6 +1,5 @@
 // Page 0 of the video memory drawn through ncursesw: the glyphs, the VGA colours at the depth the
-// terminal has, blinking done here (230 ms shown, 230 ms hidden, the hidden cell showing only
-// its background), the cursor only while the game shows it, the screen centred in a larger
+// terminal has, blinking in the shared rhythm of platform/blink.h, the cursor only while the game shows it, the screen centred in a larger
 // terminal and a one-line notice in one smaller than 80 x 25.
 #pragma once
 
@@ -12,4 +11,4 @@ bool screenFits();
 // ncursesw sends only the cells that differ.
 void presentScreen(std::uint32_t time);
 void requestFullRedraw();  // the next present repaints the whole terminal
-int msUntilBlinkChange(std::uint32_t time);  // -1 when nothing on screen blinks
+int msUntilDrawnBlinkChange(std::uint32_t time);  // -1 when nothing on screen blinks

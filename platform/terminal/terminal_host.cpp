@@ -14,7 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "platform/terminal/audio.h"
+#include "platform/sdl_audio/audio.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/signals.h"
@@ -40,7 +40,7 @@ void serviceSignals() {
             keyboardSignalBreak();
             break;
         default:  // SIGTERM, SIGHUP
-            exitProcess(128 + signal);
+            hostExit(128 + signal);
         }
     }
 }
@@ -48,15 +48,15 @@ void serviceSignals() {
 // Sleeps until input, a signal, the deadline (when bounded) or the next blink change; true when
 // input or a signal arrived.
 bool sleepForInput(std::uint32_t deadline, bool bounded) {
-    std::uint32_t time = now();
+    std::uint32_t time = hostNow();
     int timeout = -1;
     if (bounded) timeout = deadline > time ? static_cast<int>(std::min<std::uint32_t>(deadline - time, INT_MAX)) : 0;
-    int blink = msUntilBlinkChange(time);
+    int blink = msUntilDrawnBlinkChange(time);
     if (blink >= 0 && (timeout < 0 || blink < timeout)) timeout = blink;
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
     int ready = poll(watched, 2, timeout);
     if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        exitProcess(128 + SIGHUP);  // the terminal is gone
+        hostExit(128 + SIGHUP);  // the terminal is gone
     }
     return ready != 0;
 }
@@ -65,29 +65,29 @@ bool sleepForInput(std::uint32_t deadline, bool bounded) {
 
 void hostStart() { openTerminal(); }
 
-std::uint32_t now() {
+std::uint32_t hostNow() {
     auto elapsed = std::chrono::steady_clock::now() - startTime;
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-void waitUntil(std::uint32_t deadline, bool wakeOnKey) {
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
     for (;;) {
         serviceSignals();
         readTerminalKeys();
-        presentScreen(now());
+        presentScreen(hostNow());
         bool woken = keyboardHasKey() || (breakPending() && !breakAlreadyPending);
         if (!screenFits()) {
             checkBreak();  // the game is paused until the terminal is large enough, but Ctrl-C still ends it
-        } else if ((wakeOnKey && woken) || now() >= deadline) {
+        } else if ((wakeOnKey && woken) || hostNow() >= deadline) {
             return;
         }
         bool arrived = sleepForInput(deadline, screenFits());
-        if (!arrived && screenFits() && now() >= deadline) return;  // nothing new to read or show
+        if (!arrived && screenFits() && hostNow() >= deadline) return;  // nothing new to read or show
     }
 }
 
-void toneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
+void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
 
 std::uint32_t timeOfDaySeed() {
     timespec clock{};
@@ -98,7 +98,7 @@ std::uint32_t timeOfDaySeed() {
     return seconds * 1000 + static_cast<std::uint32_t>(clock.tv_nsec / 1000000);  // ms since midnight
 }
 
-[[noreturn]] void exitProcess(int code, std::string_view finalText) {
+[[noreturn]] void hostExit(int code, std::string_view finalText) {
     closeTerminal();
     if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
     std::fflush(stdout);

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal/audio.h"
+#include "platform/sdl_audio/audio.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/key_sequences.h"
 #include "platform/terminal/renderer.h"

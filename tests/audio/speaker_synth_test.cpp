@@ -10,7 +10,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/terminal/speaker_synth.h"
+#include "platform/sdl_audio/speaker_synth.h"
 #include "sample_analysis.h"
 
 namespace {

@@ -102,7 +102,7 @@ struct Moment {
 std::vector<Moment>& recordMessageLine() {
     static std::vector<Moment> moments;
     moments.clear();
-    onEveryWait([] { moments.push_back({now(), screenText(31, 17, 33), attributeAt(31, 17)}); });
+    onEveryWait([] { moments.push_back({hostNow(), screenText(31, 17, 33), attributeAt(31, 17)}); });
     return moments;
 }
 
@@ -118,7 +118,7 @@ void expectMessageForTwoSeconds(const std::vector<Moment>& moments, const std::s
     std::optional<Moment> shown = firstShowing(moments, text);
     ASSERT_TRUE(shown) << "never shown: " << text;
     EXPECT_EQ(shown->attribute, yellowOnBlue);
-    EXPECT_GE(now() - shown->time, 2000u);
+    EXPECT_GE(hostNow() - shown->time, 2000u);
     EXPECT_EQ(screenText(31, 17, 30), blankLine);
 }
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/terminal/palette.h"
+#include "platform/terminal/terminal_colours.h"
 
 namespace {
 

@@ -28,14 +28,14 @@ TEST_F(KeyboardTest, PollingAnEmptyBufferReturnsFalseWithoutTakingTheKey) {
     scriptKeyAt(1000, 'k');
     while (!keyPressed()) {
     }
-    EXPECT_GE(now(), 1000u);
+    EXPECT_GE(hostNow(), 1000u);
     EXPECT_EQ(readKey(), 'k');
 }
 
 TEST_F(KeyboardTest, ReadKeyWaitsForTheNextKey) {
     scriptKeyAt(5000, 'x');
     EXPECT_EQ(readKey(), 'x');
-    EXPECT_EQ(now(), 5000u);
+    EXPECT_EQ(hostNow(), 5000u);
 }
 
 TEST_F(KeyboardTest, TheBufferIsBoundedAndKeepsTheFirstKeys) {

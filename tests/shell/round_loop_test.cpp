@@ -112,7 +112,7 @@ TEST_F(RoundLoopTest, AStakeAboveThePurseEndsTheGameBeforeTheSpin) {
         if (!messageShown && characterAt(31, 17) == 0x8A) {  // "К"
             messageShown = screenText(31, 17, 30);
             moneyShown = screenText(31, 5, 14);
-            messageAt = now();
+            messageAt = hostNow();
         }
     });
     ProgramExit exit = runProgram(playRound);
@@ -121,7 +121,7 @@ TEST_F(RoundLoopTest, AStakeAboveThePurseEndsTheGameBeforeTheSpin) {
     EXPECT_EQ(moneyShown, "Ваши деньги-50");  // not redrawn after the stake
     EXPECT_EQ(attributeAt(31, 17), 0x07);          // then the screen is cleared grey on black
     EXPECT_EQ(characterAt(31, 17), ' ');
-    EXPECT_EQ(now() - messageAt, 4000u);
+    EXPECT_EQ(hostNow() - messageAt, 4000u);
     EXPECT_TRUE(gameState.reel1.empty());  // the reels did not spin
 }
 
@@ -152,7 +152,7 @@ TEST_F(RoundLoopTest, SweepKeepsItsTimeWithTheSoundOff) {
         resetAll();
         gameState.soundEnabled = c.sound;
         sweepSpeaker(c.first, c.last);
-        EXPECT_EQ(now(), 210u);
+        EXPECT_EQ(hostNow(), 210u);
         ASSERT_EQ(toneLog().size(), c.tones);
         EXPECT_EQ(toneLog().back(), (ToneEvent{210, 0}));
         if (c.sound) {

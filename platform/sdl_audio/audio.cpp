@@ -1,4 +1,4 @@
-#include "platform/terminal/audio.h"
+#include "platform/sdl_audio/audio.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/host.h"
-#include "platform/terminal/speaker_synth.h"
+#include "platform/sdl_audio/speaker_synth.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool audioSubsystemUp = false;  // SDL's audio subsystem, up with or without a d
 
 void render(void*, Uint8* stream, int length) {
     renderSpeaker(synth, reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
-                  static_cast<double>(now()));
+                  static_cast<double>(hostNow()));
 }
 
 void dropLog(void*, int, SDL_LogPriority, const char*) {}

@@ -1,4 +1,4 @@
-#include "platform/terminal/speaker_synth.h"
+#include "platform/sdl_audio/speaker_synth.h"
 
 #include <algorithm>
 #include <cmath>

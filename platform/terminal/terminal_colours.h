@@ -1,4 +1,4 @@
-// The sixteen colours of the VGA text mode and where each lands on a terminal: the nearest entry
+// Where each of the sixteen VGA colours lands on a terminal: the nearest entry
 // of the xterm 256-colour cube and grey ramp (entries 16-255, which terminals do not restyle), or
 // the ANSI colour of the same name (ANSI counts red before blue, VGA blue before red). Shared by
 // the renderer and by the end-to-end tests, which map the terminal's colours back to VGA.
@@ -7,17 +7,7 @@
 #include <array>
 #include <cstdint>
 
-struct Rgb {
-    int red, green, blue;
-};
-
-// VGA 0-15: black, blue, green, cyan, red, magenta, brown, light grey, then their bright forms.
-inline constexpr std::array<Rgb, 16> vgaRgb = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
+#include "platform/palette.h"
 
 // VGA colour -> ANSI colour 0-15 (black, red, green, yellow, blue, magenta, cyan, white, then
 // bright): bits 0 and 2 swap places, so the table is its own inverse.

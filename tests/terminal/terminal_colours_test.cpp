@@ -1,5 +1,5 @@
 // The VGA colours at every terminal depth, and back.
-#include "platform/terminal/palette.h"
+#include "platform/terminal/terminal_colours.h"
 
 #include <gtest/gtest.h>
 
