@@ -8,7 +8,7 @@
 
 inline constexpr std::uint32_t blinkHalfPeriodMs = 230;
 
-constexpr bool blinking(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
+constexpr bool attributeBlinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
 
 // Whether blinking cells show their character at that time (ms on the host's clock).
 constexpr bool blinkShown(std::uint32_t time) { return time / blinkHalfPeriodMs % 2 == 0; }
@@ -18,6 +18,6 @@ constexpr std::uint32_t msUntilBlinkChange(std::uint32_t time) { return blinkHal
 // The cell as the screen shows it in that phase: in the hidden phase a blinking cell is a blank
 // in its own colours, so only its background shows.
 constexpr VideoCell visibleCell(VideoCell cell, bool shown) {
-    if (!shown && blinking(cell.attribute)) cell.character = ' ';
+    if (!shown && attributeBlinks(cell.attribute)) cell.character = ' ';
     return cell;
 }

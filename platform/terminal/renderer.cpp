@@ -113,7 +113,7 @@ void presentScreen(std::uint32_t time) {
     const VideoPage& page = video.pages[0];
     for (int row = 0; row < videoRows; ++row) {
         for (int column = 0; column < videoColumns; ++column) {
-            drawnAnyBlink = drawnAnyBlink || blinking(page.cells[row][column].attribute);
+            drawnAnyBlink = drawnAnyBlink || attributeBlinks(page.cells[row][column].attribute);
             VideoCell cell = visibleCell(page.cells[row][column], shown);
             VideoCell& drawn = drawnCells[row][column];
             if (!everything && drawn.character == cell.character && drawn.attribute == cell.attribute) continue;
