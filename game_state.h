@@ -18,6 +18,10 @@ inline constexpr std::int16_t outcomeTwoDollars = 10;
 inline constexpr std::int16_t outcomeOneDollar = 20;
 inline constexpr std::int16_t outcomeNothing = 100;
 
+// The wins with fewer than three alike: two "$" (10), a pair (11-16), one "$" (20) and one "$"
+// with a pair (21-26). The round greets them with a rising sweep; three of a kind has its siren.
+constexpr bool isLesserWin(std::int16_t outcome) { return outcome > 9 && outcome < 50; }
+
 inline constexpr int playerNameLength = 16;
 
 struct GameState {

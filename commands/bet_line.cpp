@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cabinet/cabinet.h"
+#include "cabinet/labels.h"
+#include "cabinet/places.h"
 #include "commands/decimal_value.h"
 #include "commands/help_viewer.h"
 #include "commands/saved_games.h"
+#include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
@@ -19,7 +23,6 @@
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "reels/effects.h"
-#include "shell/cabinet.h"
 
 namespace {
 
@@ -29,7 +32,6 @@ constexpr std::uint8_t keyF3 = functionKeyScanCode(3);
 constexpr std::uint8_t keyF4 = functionKeyScanCode(4);
 constexpr std::uint8_t keyF10 = functionKeyScanCode(10);
 
-constexpr std::uint8_t stakeFieldColumn = 43;  // the first digit's column on row 7
 constexpr std::size_t stakeDigits = 6;
 
 constexpr std::string_view exitQuestion = " Вы действительно выходите ?"_cp866;
@@ -49,7 +51,7 @@ void handleKey(std::uint8_t key) {
     case keyF4: toggleSound(); break;
     case keyF10: confirmExit(); break;
     case keyBackspace:
-        if (pageWhereX() > stakeFieldColumn) {
+        if (pageWhereX() > stakeField.x) {
             gameState.betText.popBack();
             stepBackOneCell();
         }
@@ -85,19 +87,19 @@ void enterBet() {
 void toggleSound() {
     std::uint8_t x = pageWhereX();
     std::uint8_t y = pageWhereY();
-    pageTextBackground(7);
+    pageTextBackground(lightGrey);
     if (gameState.soundEnabled == 0) {
-        pageTextColor(14);
-        writeTextAt(75, 25, soundIndicatorOn);
+        pageTextColor(yellow);
+        writeTextAt(soundIndicator, soundIndicatorOn);
         gameState.soundEnabled = 1;
     } else {
-        pageTextColor(11);
-        writeTextAt(75, 25, "   ");
+        pageTextColor(lightCyan);
+        writeTextAt(soundIndicator, "   ");
         gameState.soundEnabled = 0;
     }
     pageGotoXY(x, y);
-    pageTextBackground(1);
-    pageTextColor(10);
+    pageTextBackground(blue);
+    pageTextColor(lightGreen);
 }
 
 void saveBetLinePosition() {
@@ -106,26 +108,26 @@ void saveBetLinePosition() {
 }
 
 void returnToBetLine() {
-    pageTextColor(10);
+    pageTextColor(lightGreen);
     pageGotoXY(static_cast<std::uint8_t>(gameState.savedX), static_cast<std::uint8_t>(gameState.savedY));
 }
 
 void confirmExit() {
     saveBetLinePosition();
-    pageTextColor(30);
+    pageTextColor(blinking(yellow));
     blankMessageLine();
-    writeTextAt(31, 17, exitQuestion);
+    writeTextAt(messageLine, exitQuestion);
     gameState.lastKey = readKey();
     if (gameState.lastKey == '0') {
         // Blue on blue: the question vanishes, its characters stay in the cells.
-        pageTextColor(1);
-        writeTextAt(31, 17, exitQuestion);
+        pageTextColor(blue);
+        writeTextAt(messageLine, exitQuestion);
         gameState.lastKey = 0;
         returnToBetLine();
         return;
     }
-    pageTextColor(7);
-    pageTextBackground(0);
+    pageTextColor(lightGrey);
+    pageTextBackground(black);
     pageClearWindow();
     haltProgram(1);
 }

@@ -4,43 +4,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
+#include "cabinet/cabinet.h"
+#include "cabinet/name_writer.h"
+#include "cabinet/places.h"
+#include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
-#include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
-#include "shell/cabinet.h"
 
 namespace {
 
 constexpr std::string_view fileNamePrompt = "Введите имя файла : "_cp866;
 static_assert(fileNamePrompt.size() == 20);
-constexpr std::uint8_t nameColumn = 51;  // right behind the prompt
+constexpr Place typedName{messageLine.x + fileNamePrompt.size(), messageLine.y};  // right behind the prompt
 constexpr std::size_t fileNameLimit = 8;
 
 // The field behind the prompt: blanked to column 59, then the name so far.
 void drawTypedName() {
-    pageTextColor(14);
-    writeTextAt(nameColumn, 17, "         ");
-    pageGotoXY(nameColumn, 17);
+    pageTextColor(yellow);
+    writeTextAt(typedName, "         ");
+    gotoPlace(typedName);
     writeName(gameState.fileName);
 }
 
 }  // namespace
 
-void writeName(std::string_view name) {
-    for (char c : name) {
-        std::uint8_t code = static_cast<std::uint8_t>(c);
-        writeChar(isConsoleControl(code) ? '?' : code);
-    }
-}
-
 void promptFileName() {
     blankMessageLine();
-    pageTextColor(30);
-    writeTextAt(31, 17, fileNamePrompt);
+    pageTextColor(blinking(yellow));
+    writeTextAt(messageLine, fileNamePrompt);
     gameState.fileName.clear();
     for (;;) {
         drawTypedName();
@@ -54,8 +50,8 @@ void promptFileName() {
             break;
         case keyEnter:
             gameState.lastKey = 0;
-            pageTextColor(14);
-            writeTextAt(31, 17, fileNamePrompt);
+            pageTextColor(yellow);
+            writeTextAt(messageLine, fileNamePrompt);
             return;
         default:
             // Any other code, a function or cursor key's two halves included, is part of the name.

@@ -7,8 +7,12 @@
 
 #include <string_view>
 
+#include "cabinet/cabinet.h"
+#include "cabinet/places.h"
+#include "cabinet/purse_lines.h"
 #include "commands/bet_line.h"
 #include "commands/decimal_value.h"
+#include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
@@ -17,8 +21,6 @@
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
 
 std::vector<std::string> helpFallbackDirectories = [] {
     std::vector<std::string> directories;
@@ -41,6 +43,9 @@ constexpr std::string_view missingMessage = "Файл < kestrom.hlp > не на�
 constexpr std::string_view unreadableMessage = "Файл < kestrom.hlp > не читается !!!"_cp866;
 static_assert(title.size() == 13 && pagePrompt.size() == 28 && missingMessage.size() == 34);
 
+constexpr Place titlePlace{33, 4};
+constexpr Place promptPlace{26, 15};
+constexpr Place noticePlace{23, 10};  // where a missing or unreadable help file is reported
 constexpr std::uint8_t firstColumn = 3;
 constexpr std::uint8_t lastColumn = 77;
 constexpr std::uint8_t firstRow = 5;
@@ -48,14 +53,14 @@ constexpr std::uint8_t rowBelowPage = 15;
 
 // A freshly blanked page: the title in light green, then white for the text and the messages.
 void showTitle() {
-    clearUpperField(10);
-    writeTextAt(33, 4, title);
-    pageTextColor(15);
+    clearUpperField(lightGreen);
+    writeTextAt(titlePlace, title);
+    pageTextColor(white);
 }
 
 void waitAtPrompt() {
-    pageTextColor(13);
-    writeTextAt(26, 15, pagePrompt);
+    pageTextColor(lightMagenta);
+    writeTextAt(promptPlace, pagePrompt);
     readConsoleLine();
 }
 
@@ -122,15 +127,15 @@ bool showHelpFile() {
 }
 
 void restoreUpperField() {
-    clearUpperField(11);
+    clearUpperField(lightCyan);
     drawPurseBox();
-    pageTextColor(10);
+    pageTextColor(lightGreen);
     drawMoneyLine();
     drawStakeLine();
     writeText(gameState.betText.view());  // the digits typed so far still count: show them
-    pageTextColor(11);
-    drawEmblem(7, -1);
-    drawEmblem(58, -1);
+    pageTextColor(lightCyan);
+    drawEmblem(leftEmblemDx, emblemsDy);
+    drawEmblem(rightEmblemDx, emblemsDy);
 }
 
 }  // namespace
@@ -147,10 +152,10 @@ void showHelp() {
     showTitle();
     gameState.foundPath = findHelpFile();
     if (gameState.foundPath.empty()) {
-        writeTextAt(23, 10, missingMessage);
+        writeTextAt(noticePlace, missingMessage);
     } else if (!showHelpFile()) {
         showTitle();
-        writeTextAt(23, 10, unreadableMessage);
+        writeTextAt(noticePlace, unreadableMessage);
     }
     waitAtPrompt();
     restoreUpperField();

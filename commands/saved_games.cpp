@@ -12,9 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "cabinet/cabinet.h"
+#include "cabinet/labels.h"
+#include "cabinet/name_writer.h"
+#include "cabinet/places.h"
+#include "cabinet/purse_lines.h"
 #include "commands/bet_line.h"
 #include "commands/decimal_value.h"
 #include "commands/file_name_prompt.h"
+#include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
@@ -24,9 +30,6 @@
 #include "platform/environment.h"
 #include "platform/keyboard.h"
 #include "platform/text_file.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
-#include "shell/player_name.h"
 
 namespace {
 
@@ -51,9 +54,9 @@ constexpr std::uint16_t messageDelayMs = 2000;
 // The name, then the text, alone on the message line in yellow for two seconds; the line is blank
 // afterwards.
 void showMessage(std::string_view name, std::string_view text) {
-    pageTextColor(14);
+    pageTextColor(yellow);
     blankMessageLine();
-    pageGotoXY(31, 17);
+    gotoPlace(messageLine);
     writeName(name);
     writeText(text);
     delayMs(messageDelayMs);
@@ -136,11 +139,11 @@ int readSavedGame(const std::string& path) {
 // The question before a save overwrites a file of the same name; true for any answer but "0".
 bool overwriteConfirmed() {
     blankMessageLine();
-    pageGotoXY(31, 17);
+    gotoPlace(messageLine);
     writeName(gameState.fileName);
     writeText(existsText);  // a long name runs it past the message box, up to column 63
     delayMs(questionDelayMs);
-    writeTextAt(31, 17, overwriteQuestion);
+    writeTextAt(messageLine, overwriteQuestion);
     gameState.lastKey = readKey();
     return gameState.lastKey != '0';
 }
@@ -148,12 +151,12 @@ bool overwriteConfirmed() {
 // After a load or a missing file alike: the name line, the purse and an empty stake field, the
 // cursor at its start.
 void redrawAfterLoad() {
-    pageTextColor(14);
-    writeTextAt(31, 19, "                              ");
-    writeTextAt(32, 19, namePrompt);
+    pageTextColor(yellow);
+    writeTextAt(nameLine, messageBoxBlankLine);
+    writeTextAt(namePromptPlace, namePrompt);
     writeName({reinterpret_cast<const char*>(gameState.playerName), playerNameLength});
     blankMessageLine();
-    pageTextColor(10);
+    pageTextColor(lightGreen);
     drawMoneyLine();
     drawStakeLine();
     gameState.betText.clear();

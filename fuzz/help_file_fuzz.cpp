@@ -28,8 +28,6 @@
 #include "platform/video.h"
 #include "private_directory.h"
 #include "reels/reel_spin.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
 #include "tests/commands/fresh_cabinet.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cabinet/labels.h"
 #include "commands/bet_line.h"
 #include "commands/saved_games.h"
 #include "console/text_page.h"
@@ -29,9 +30,6 @@
 #include "platform/headless/headless_host.h"
 #include "platform/video.h"
 #include "private_directory.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
-#include "shell/player_name.h"
 #include "tests/commands/fresh_cabinet.h"
 
 namespace {

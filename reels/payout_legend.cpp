@@ -2,13 +2,14 @@
 // combination and what it pays; the entry of the given outcome code is lit, blinking light green.
 #include "reels/payout_legend.h"
 
+#include "console/colours.h"
 #include "console/text_page.h"
 #include "platform/console.h"
 
 namespace {
 
-constexpr std::uint8_t normalColor = 11;  // light cyan
-constexpr std::uint8_t litColor = 26;     // light green, blinking
+constexpr std::uint8_t normalColor = lightCyan;
+constexpr std::uint8_t litColor = blinking(lightGreen);
 
 void writeGlyphs(std::uint8_t glyph, int count) {
     for (int i = 0; i < count; ++i) writeChar(glyph);

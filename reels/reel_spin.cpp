@@ -2,6 +2,8 @@
 // random symbols with a click per draw; the last one shown is the reel's result.
 #include "reels/reel_spin.h"
 
+#include "console/box_glyphs.h"
+#include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-constexpr std::uint8_t frameColor = 7;   // light grey
-constexpr std::uint8_t symbolColor = 10; // light green
+constexpr std::uint8_t frameColor = lightGrey;
+constexpr std::uint8_t symbolColor = lightGreen;
 constexpr std::uint8_t reelRow = 10;
 constexpr int drawsPerReel = 10;
 constexpr std::uint16_t symbolCount = 7;
@@ -24,15 +26,15 @@ constexpr std::uint16_t pauseMs = 100;
 void drawReelFrame() {
     pageTextColor(frameColor);
     for (std::uint8_t column = 37; column <= 43; ++column) {
-        writeCharAt(column, 9, 205);   // ═
-        writeCharAt(column, 11, 205);
+        writeCharAt(column, 9, doubleHorizontal);
+        writeCharAt(column, 11, doubleHorizontal);
     }
-    writeCharAt(36, 10, 186);  // ║
-    writeCharAt(44, 10, 186);
-    writeCharAt(36, 9, 201);   // ╔
-    writeCharAt(44, 9, 187);   // ╗
-    writeCharAt(36, 11, 200);  // ╚
-    writeCharAt(44, 11, 188);  // ╝
+    writeCharAt(36, 10, doubleVertical);
+    writeCharAt(44, 10, doubleVertical);
+    writeCharAt(36, 9, doubleDownAndRight);
+    writeCharAt(44, 9, doubleDownAndLeft);
+    writeCharAt(36, 11, doubleUpAndRight);
+    writeCharAt(44, 11, doubleUpAndLeft);
 }
 
 // Draw value 0 is "$", 1 to 6 the character of that code.

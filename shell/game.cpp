@@ -1,6 +1,13 @@
 #include "shell/game.h"
 
+#include <string_view>
+
+#include "cabinet/cabinet.h"
+#include "cabinet/labels.h"
+#include "cabinet/places.h"
+#include "cabinet/purse_lines.h"
 #include "commands/bet_line.h"
+#include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
@@ -12,20 +19,21 @@
 #include "reels/payout_legend.h"
 #include "reels/payout_rules.h"
 #include "reels/reel_spin.h"
-#include "shell/cabinet.h"
 #include "shell/player_name.h"
 
 namespace {
 
 constexpr std::int32_t startingPurse = 10000;
+constexpr std::string_view amountBlanks = "           ";
+static_assert(amountBlanks.size() == 11);
 
 }  // namespace
 
 void startUp() {
     gameState.soundEnabled = 1;
     pageHideCursor();
-    pageTextColor(15);
-    pageTextBackground(1);
+    pageTextColor(white);
+    pageTextBackground(blue);
     pageClearWindow();
     seedRandomFromClock();
     drawCabinet();
@@ -39,36 +47,19 @@ void runGame() {
     roundLoop();
 }
 
-namespace {
-
-// A purse of more than seven digits runs over the purse box's right frame (column 50) and up to
-// column 52. Once the purse is narrower again, the frame and the blanks beyond it are put back,
-// so that no digit of the old purse seems to lengthen the new one. The colour is left as it was.
-void mendPurseFrame() {
-    constexpr std::uint8_t frameColumn = 50;
-    if (pageWhereX() > frameColumn) return;
-    std::uint8_t attribute = consoleAttribute();
-    writeTextAt(frameColumn + 1, 5, "  ");
-    pageTextColor(11);
-    writeCharAt(frameColumn, 5, 186);
-    pageTextColor(static_cast<std::uint8_t>((attribute & 0x0F) | ((attribute & 0x80) ? 16 : 0)));
-}
-
-}  // namespace
-
 void roundLoop() {
     for (;;) playRound();
 }
 
 void playRound() {
-    pageTextColor(10);
+    pageTextColor(lightGreen);
     drawMoneyLine();
     drawStakeLine();
     enterBet();
     resetResultArea();
     gameState.money -= gameState.bet;
     if (gameState.money < 0) gameOver();
-    pageTextColor(10);
+    pageTextColor(lightGreen);
     drawMoneyLine();
     drawPayoutTable(outcomeNothing);
     spinReels();
@@ -79,39 +70,27 @@ void playRound() {
     gameState.outcome = outcomeNothing;
 }
 
-void drawMoneyLine() {
-    writeTextAt(43, 5, "       ");
-    writeTextAt(31, 5, "Ваши деньги-"_cp866);
-    writeNumber(gameState.money);
-    mendPurseFrame();
-}
-
-void drawStakeLine() {
-    writeTextAt(34, 7, "Ставка -       "_cp866);
-    pageGotoXY(43, 7);
-}
-
 void resetResultArea() {
-    pageTextColor(11);
-    writeTextAt(32, 21, winLabel);
-    writeTextAt(32, 23, "           ");
-    writeTextAt(47, 21, lossLabel);
-    writeTextAt(47, 23, "           ");
+    pageTextColor(lightCyan);
+    writeTextAt(winLabelPlace, winLabel);
+    writeTextAt(winAmountLine, amountBlanks);
+    writeTextAt(lossLabelPlace, lossLabel);
+    writeTextAt(lossAmountLine, amountBlanks);
 }
 
 void announceResult() {
     if (gameState.outcome != outcomeNothing) {
-        pageTextColor(10);
-        writeTextAt(32, 21, winLabel);
-        pageGotoXY(35, 23);
+        pageTextColor(lightGreen);
+        writeTextAt(winLabelPlace, winLabel);
+        gotoPlace(winAmountPlace);
         writeNumber(winAmount(gameState.outcome, gameState.bet));
         writeChar('$');
     }
-    if (gameState.outcome > 9 && gameState.outcome < 50) sweepSpeaker(80, 100);
+    if (isLesserWin(gameState.outcome)) sweepSpeaker(80, 100);
     if (gameState.outcome == outcomeNothing) {
-        pageTextColor(10);
-        writeTextAt(47, 21, lossLabel);
-        pageGotoXY(50, 23);
+        pageTextColor(lightGreen);
+        writeTextAt(lossLabelPlace, lossLabel);
+        gotoPlace(lossAmountPlace);
         writeNumber(gameState.bet);
         writeChar('$');
         sweepSpeaker(100, 80);
@@ -139,11 +118,11 @@ std::int32_t winAmount(std::int16_t outcome, std::int32_t stake) {
 }
 
 void gameOver() {
-    pageTextColor(30);
-    writeTextAt(31, 17, "К сожалению,вы покидаете игpу!"_cp866);
+    pageTextColor(blinking(yellow));
+    writeTextAt(messageLine, "К сожалению,вы покидаете игpу!"_cp866);
     delayMs(4000);
-    pageTextBackground(0);
-    pageTextColor(7);
+    pageTextBackground(black);
+    pageTextColor(lightGrey);
     pageClearWindow();
     haltProgram(1);
 }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cabinet/labels.h"
+#include "cabinet/places.h"
+#include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
@@ -14,8 +17,8 @@ namespace {
 
 // Blanks the field and the two cells after it, then writes every position; code 0 shows blank.
 void drawNameField() {
-    writeTextAt(43, 19, "                  ");
-    pageGotoXY(43, 19);
+    writeTextAt(nameField, "                  ");
+    gotoPlace(nameField);
     for (std::uint8_t character : gameState.playerName) writeChar(character);
 }
 
@@ -24,9 +27,9 @@ void drawNameField() {
 void enterPlayerName() {
     int nameIndex = 1;  // the position the next character takes; 17 when the name is full
     std::fill(std::begin(gameState.playerName), std::end(gameState.playerName), std::uint8_t{0});
-    pageTextColor(30);
-    writeTextAt(32, 19, namePrompt);
-    pageTextColor(14);
+    pageTextColor(blinking(yellow));
+    writeTextAt(namePromptPlace, namePrompt);
+    pageTextColor(yellow);
     for (;;) {
         drawNameField();
         gameState.lastKey = readKey();
@@ -36,7 +39,7 @@ void enterPlayerName() {
                 gameState.playerName[nameIndex - 1] = 0;
             }
         } else if (gameState.lastKey == keyEnter) {
-            writeTextAt(32, 19, namePrompt);
+            writeTextAt(namePromptPlace, namePrompt);
             return;
         } else if (nameIndex <= playerNameLength) {
             gameState.playerName[nameIndex - 1] = gameState.lastKey;

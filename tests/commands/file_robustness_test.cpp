@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/labels.h"
+#include "cabinet/purse_lines.h"
 #include "commands/bet_line.h"
 #include "commands/help_viewer.h"
 #include "console/screen_write.h"
@@ -30,11 +32,8 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/headless/headless_host.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
-#include "shell/player_name.h"
-#include "tests/platform/temp_directory.h"
 #include "tests/commands/fresh_cabinet.h"
+#include "tests/platform/temp_directory.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cabinet/cabinet.h"
+#include "cabinet/purse_lines.h"
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
 
 inline void drawFreshCabinet() {
     resetAll();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../platform/temp_directory.h"
+#include "cabinet/purse_lines.h"
 #include "commands/bet_line.h"
 #include "commands/help_viewer.h"
 #include "console/text_page.h"
@@ -19,8 +20,6 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/headless/headless_host.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
 #include "tests/commands/fresh_cabinet.h"
 
 namespace {

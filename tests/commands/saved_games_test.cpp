@@ -14,20 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/labels.h"
+#include "cabinet/purse_lines.h"
 #include "commands/file_name_prompt.h"
 #include "commands/saved_games.h"
 #include "console/text_page.h"
 #include "game_state.h"
-#include "platform/host.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/headless/headless_host.h"
+#include "platform/host.h"
 #include "platform/text_file.h"
-#include "shell/cabinet.h"
-#include "shell/game.h"
-#include "shell/player_name.h"
-#include "tests/platform/temp_directory.h"
 #include "tests/commands/fresh_cabinet.h"
+#include "tests/platform/temp_directory.h"
 
 namespace {
 

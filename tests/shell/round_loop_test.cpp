@@ -5,7 +5,6 @@
 
 #include "console/text_page.h"
 #include "game_state.h"
-#include "shell/cabinet.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -170,31 +169,4 @@ TEST_F(RoundLoopTest, WinAmountIsTheStakeTimesTheCodesMultiplier) {
                    Case{11, 1, 0}, Case{20, 9, 9}, Case{26, 9, 18}, Case{100, 9, 0}, Case{0, 999999, 9999990}}) {
         EXPECT_EQ(winAmount(c.outcome, c.stake), c.amount) << c.outcome;
     }
-}
-
-TEST_F(RoundLoopTest, MoneyLineErasesTheOldDigitsAndDrawStakeLineLeavesTheCursorAt43) {
-    pageGotoXY(43, 5);
-    pageTextColor(10);
-    gameState.money = 1234567;
-    drawMoneyLine();
-    gameState.money = 5;
-    drawMoneyLine();
-    EXPECT_EQ(screenText(31, 5, 19), "Ваши деньги-5      ");
-    drawStakeLine();
-    EXPECT_EQ(screenText(34, 7, 15), "Ставка -       ");
-    EXPECT_EQ(pageWhereX(), 43);
-    EXPECT_EQ(pageWhereY(), 7);
-}
-
-TEST_F(RoundLoopTest, APurseWiderThanTheBoxLeavesNoDigitBehindWhenItShrinks) {
-    drawCabinet();
-    pageTextColor(10);
-    gameState.money = 1234567890;
-    drawMoneyLine();
-    EXPECT_EQ(screenText(43, 5, 10), "1234567890");  // over the frame, but whole
-    gameState.money = 9876543;
-    drawMoneyLine();
-    EXPECT_EQ(screenText(31, 5, 22), "Ваши деньги-9876543║  ");
-    EXPECT_EQ(attributeAt(50, 5), 0x1B);  // the frame in its own light cyan
-    EXPECT_EQ(consoleAttribute(), 0x1A);  // the money line's colour stays current
 }

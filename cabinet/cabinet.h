@@ -1,13 +1,8 @@
-// The cabinet: the fixed picture of the slot machine, drawn once at start-up, and the purse box
-// and emblems that the help viewer redraws after it has used the upper field.
+// The cabinet: the fixed picture of the slot machine, drawn once at start-up, and the parts of it
+// that the round and the commands draw again: the message line, the purse box and the emblems.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-
-// The sound indicator in its sound-on form at columns 75-77 of the key bar: two notes around a
-// code-0 cell, yellow on light grey.
-inline constexpr std::string_view soundIndicatorOn{"\x0E\x00\x0E", 3};
 
 // Draws the whole cabinet on a screen cleared to white-on-blue blanks; leaves light cyan on blue.
 void drawCabinet();

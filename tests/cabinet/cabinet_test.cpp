@@ -3,10 +3,10 @@
 // screen) and the purse box and emblem as operations of their own.
 #include <gtest/gtest.h>
 
+#include "cabinet/cabinet.h"
 #include "console/text_page.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
-#include "shell/cabinet.h"
 
 namespace {
 

@@ -1,0 +1,17 @@
+// The fixed texts of the cabinet that the round, the name entry and the commands write again.
+#pragma once
+
+#include <string_view>
+
+#include "platform/cp866.h"
+
+// The result labels of the message box: win at (32,21), loss at (47,21).
+inline constexpr std::string_view winLabel = "   Победа"_cp866;
+inline constexpr std::string_view lossLabel = "  Пpоигpыш"_cp866;
+
+// The label of the name line, at columns 32-42 of row 19; the name follows from column 43.
+inline constexpr std::string_view namePrompt = "Ваше имя : "_cp866;
+
+// The sound indicator in its sound-on form at columns 75-77 of the key bar: two notes around a
+// code-0 cell, yellow on light grey.
+inline constexpr std::string_view soundIndicatorOn{"\x0E\x00\x0E", 3};

@@ -1,0 +1,12 @@
+#include "cabinet/name_writer.h"
+
+#include <cstdint>
+
+#include "platform/console.h"
+
+void writeName(std::string_view name) {
+    for (char c : name) {
+        std::uint8_t code = static_cast<std::uint8_t>(c);
+        writeChar(isConsoleControl(code) ? '?' : code);
+    }
+}
