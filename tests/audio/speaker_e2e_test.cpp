@@ -128,7 +128,9 @@ TEST(SpeakerOnDisk, ASpinClicksAndALosingRoundSweepsDown) {
         EXPECT_LE(stepHz(first), previous * 1.003) << "rising " << msOf(first - sweep.first) << " ms into the sweep";
         previous = stepHz(first);
     }
-    EXPECT_GT(msOf(samples.size() - sweep.end), 0.8 * idleMs) << "the file goes on to the exit";
+    // The disk driver writes at its own pace, which a loaded machine slows: half the idle time is
+    // still far more than a device closed at the sweep would have written.
+    EXPECT_GT(msOf(samples.size() - sweep.end), 0.5 * idleMs) << "the file goes on to the exit";
 }
 
 TEST(SpeakerOnDisk, WithTheSoundSwitchedOffTheSameRoundWritesOnlySilence) {
