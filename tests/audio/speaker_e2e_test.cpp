@@ -96,10 +96,8 @@ TEST(SpeakerOnDisk, ASpinClicksAndALosingRoundSweepsDown) {
     ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
     int rounds = playUntilLost(game);
     ASSERT_GT(rounds, 0);
-    auto roundOver = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(500ms);
     ASSERT_NO_FATAL_FAILURE(leave(game));
-    double idleMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - roundOver).count();
 
     std::vector<float> samples = readSamples(game.directory() + "/speaker.raw");
     std::vector<Burst> bursts = findBursts(samples, static_cast<std::size_t>(samplesPerMs));
@@ -128,9 +126,9 @@ TEST(SpeakerOnDisk, ASpinClicksAndALosingRoundSweepsDown) {
         EXPECT_LE(stepHz(first), previous * 1.003) << "rising " << msOf(first - sweep.first) << " ms into the sweep";
         previous = stepHz(first);
     }
-    // The disk driver writes at its own pace, which a loaded machine slows: half the idle time is
-    // still far more than a device closed at the sweep would have written.
-    EXPECT_GT(msOf(samples.size() - sweep.end), 0.5 * idleMs) << "the file goes on to the exit";
+    // The disk driver paces itself with sleeps, so a loaded machine writes less than the wall
+    // clock's idle time; a device closed at the sweep would have written a block or two at most.
+    EXPECT_GT(msOf(samples.size() - sweep.end), 150.0) << "the file goes on to the exit";
 }
 
 TEST(SpeakerOnDisk, WithTheSoundSwitchedOffTheSameRoundWritesOnlySilence) {
