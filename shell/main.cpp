@@ -1,39 +1,71 @@
 // The program entry: the command line, then the host, then the game.
+#include <getopt.h>
+
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "platform/host.h"
 #include "shell/game.h"
 
 namespace {
 
-constexpr const char* usage = "usage: kestrom [--help | --version]\n";
+constexpr const char* usage = "usage: kestrom [-h | --help | -V | --version]\n";
 
 constexpr const char* help =
     "kestrom " KESTROM_VERSION " - a one-armed bandit for an 80 x 25 UTF-8 terminal.\n"
     "\n"
     "Type your name and press Enter; then type a stake and press Enter to spin.\n"
     "F1 help, F2 save, F3 load, F4 sound on/off, F10 leave the game.\n"
-    "The game ends when the purse is empty (exit code 1).\n";
+    "The game ends when the purse is empty (exit code 1).\n"
+    "\n"
+    "  -h, --help     print this summary and exit\n"
+    "  -V, --version  print the version and exit\n";
+
+constexpr option longOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+[[noreturn]] void refuseCommandLine(const std::string& problem) {
+    std::fprintf(stderr, "kestrom: %s\n%s", problem.c_str(), usage);
+    std::exit(2);
+}
+
+// What getopt_long stopped at, in the words the user typed.
+std::string optionProblem(char** argv) {
+    std::string_view given = argv[optind - 1];
+    if (optopt == 0) return "unknown option '" + std::string(given.substr(0, given.find('='))) + "'";
+    if (given.starts_with("--")) return "option '" + std::string(given.substr(0, given.find('='))) + "' takes no value";
+    return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+}
+
+// Answers -h and -V; refuses anything else but no arguments at all.
+void readCommandLine(int argc, char** argv) {
+    opterr = 0;  // the messages below name the option as typed
+    for (int option; (option = getopt_long(argc, argv, "hV", longOptions, nullptr)) != -1;) {
+        switch (option) {
+        case 'h':
+            std::fputs(usage, stdout);
+            std::fputs(help, stdout);
+            std::exit(0);
+        case 'V':
+            std::puts("kestrom " KESTROM_VERSION);
+            std::exit(0);
+        default:
+            refuseCommandLine(optionProblem(argv));
+        }
+    }
+    if (optind < argc) refuseCommandLine(std::string("unexpected argument '") + argv[optind] + "'");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(usage, stdout);
-        std::fputs(help, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("kestrom " KESTROM_VERSION);
-        return 0;
-    }
-    if (argc != 1) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    readCommandLine(argc, argv);
     hostStart();
     try {
         runGame();

@@ -43,8 +43,16 @@ void drawCell(int y, int x, VideoCell cell) {
     int background = cell.attribute >> 4 & 7;
     wchar_t text[2] = {glyphFor(cell.character), L'\0'};
     attr_t attributes = A_NORMAL;
-    if (foreground >= 8 && (depth == ColourDepth::eight || depth == ColourDepth::none)) attributes = A_BOLD;
-    short pair = depth == ColourDepth::none ? 0 : static_cast<short>(pairFor(foreground, background));
+    short pair = 0;
+    if (depth == ColourDepth::none) {
+        MonochromeLook look = monochromeLook(foreground, background);
+        if (!look.shown) text[0] = L' ';
+        if (look.reverse) attributes |= A_REVERSE;
+        if (look.bold) attributes |= A_BOLD;
+    } else {
+        if (foreground >= 8 && depth == ColourDepth::eight) attributes = A_BOLD;
+        pair = static_cast<short>(pairFor(foreground, background));
+    }
     cchar_t character;
     setcchar(&character, text, attributes, pair, nullptr);
     mvadd_wch(y, x, &character);
@@ -58,7 +66,8 @@ void drawSizeNotice() {
 
 }  // namespace
 
-void prepareColours() {
+void prepareColours(bool colourWanted) {
+    if (!colourWanted) return;  // depth stays none
     if (has_colors()) start_color();
     depth = colourDepthFor(has_colors(), COLORS);
     if (depth != ColourDepth::none && COLOR_PAIRS < 16 * 8) depth = COLOR_PAIRS >= 8 * 8 ? ColourDepth::eight : ColourDepth::none;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-void prepareColours();  // after the screen is initialised
+// After the screen is initialised. Without colour wanted, or on a terminal without enough of
+// them, the screen is drawn in the terminal's own colours (see monochromeLook).
+void prepareColours(bool colourWanted);
 bool screenFits();
 // Draws the screen if it changed since the last time (contents, blink phase or terminal size);
 // ncursesw sends only the cells that differ.

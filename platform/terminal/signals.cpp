@@ -6,12 +6,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <iterator>
+
 namespace {
 
 int pipeEnds[2] = {-1, -1};
 
 constexpr int relayedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// A failed write reports itself through its own error; the game has no use for dying of it.
+constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
+// Signals whose default action leaves the process running (or that cannot be caught).
+constexpr int harmlessSignals[] = {SIGCHLD, SIGURG, SIGSTOP, SIGTTIN, SIGTTOU, SIGKILL};
+
+bool listed(const auto& signals, int signal) {
+    return std::find(std::begin(signals), std::end(signals), signal) != std::end(signals);
+}
+
+bool inheritedIgnored(int signal) {
+    struct sigaction current{};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 
 struct EmergencyRestore {
     volatile sig_atomic_t armed = 0;
@@ -56,7 +70,13 @@ void install(int signal, void (*handler)(int)) {
 void installSignalHandlers() {
     if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) != 0) pipeEnds[0] = pipeEnds[1] = -1;
     for (int signal : relayedSignals) install(signal, relay);
-    for (int signal : fatalSignals) install(signal, restoreAndDie);
+    for (int signal : ignoredSignals) std::signal(signal, SIG_IGN);
+    // Every other signal that would end the process restores the terminal first. One the game was
+    // started with ignored cannot end it, and stays ignored.
+    for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+        if (listed(relayedSignals, signal) || listed(ignoredSignals, signal) || listed(harmlessSignals, signal)) continue;
+        if (!inheritedIgnored(signal)) install(signal, restoreAndDie);  // refused for the C library's own
+    }
 }
 
 void relaySignal(int signal) { install(signal, relay); }

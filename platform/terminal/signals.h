@@ -1,7 +1,9 @@
 // Signals while the game runs. Interrupt, termination, hang-up, window size, stop and continue
 // are relayed through a self-pipe to the wait loop, which acts on them between two frames.
-// Fatal signals (segmentation fault, bus error, FPE, illegal instruction, abort, quit) restore
-// the terminal at once, async-signal-safely, and then take their default action.
+// Broken pipe and file too large are ignored (the write that failed reports it). Every other
+// signal whose default action ends the process (segmentation fault, abort, quit, the user
+// signals, alarms, the real-time signals ...) restores the terminal at once,
+// async-signal-safely, and then takes its default action.
 #pragma once
 
 #include <string_view>

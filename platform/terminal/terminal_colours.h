@@ -73,6 +73,17 @@ constexpr ColourDepth colourDepthFor(bool hasColours, int colours) {
     return ColourDepth::direct;
 }
 
+// A cell on a terminal shown without colours (none, or NO_COLOR set): the terminal's own pair,
+// in reverse video on the light grey background the design gives the key bar, bold for a bright
+// foreground, and blank where text stands in its own background colour, hidden as in colour.
+struct MonochromeLook {
+    bool shown, reverse, bold;
+};
+
+constexpr MonochromeLook monochromeLook(int foreground, int background) {
+    return {foreground != background, background == 7, foreground >= 8};
+}
+
 // The terminal's number for VGA colour 0-15 at that depth; on 8 colours the bright half folds
 // onto the dark half (the renderer adds bold to bright foregrounds).
 constexpr int terminalColour(int vga, ColourDepth depth) {

@@ -99,6 +99,7 @@ std::uint32_t timeOfDaySeed() {
 }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
+    presentScreen(hostNow());  // what the game left on the screen is what the player sees last
     closeTerminal();
     if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
     std::fflush(stdout);

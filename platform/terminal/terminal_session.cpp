@@ -2,7 +2,6 @@
 
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <term.h>
@@ -18,6 +17,7 @@
 #include "platform/sdl_audio/audio.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/key_sequences.h"
+#include "platform/terminal/locale_check.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/signals.h"
 
@@ -25,7 +25,8 @@ namespace {
 
 bool screenActive = false;
 termios shellModes{};
-std::string restoreEscapes;  // for a fatal signal: attributes off, cursor shown, main screen back
+std::string restoreEscapes;  // for a fatal signal: attributes off, cursor shown, main screen back or cleared
+std::string clearEscape;     // a terminal without an alternate screen is left clear, the cursor at the top left
 int savedStderr = -1;
 int capturedStderr = -1;  // readable capture of standard error, -1 when it goes to /dev/null
 int stderrTarget = -1;
@@ -36,9 +37,38 @@ int stderrTarget = -1;
     std::exit(2);
 }
 
-void appendCapability(const char* name) {
-    char* text = tigetstr(name);
-    if (text != nullptr && text != reinterpret_cast<char*>(-1)) restoreEscapes += text;
+// A string capability, without its padding ("$<50>"): written directly, not through tputs.
+std::string capability(const char* name) {
+    char* found = tigetstr(name);
+    std::string text = found != nullptr && found != reinterpret_cast<char*>(-1) ? found : "";
+    for (std::size_t padding; (padding = text.find("$<")) != std::string::npos;) {
+        std::size_t end = text.find('>', padding);
+        text.erase(padding, end == std::string::npos ? std::string::npos : end - padding + 1);
+    }
+    return text;
+}
+
+// A closed descriptor 0-2 would be taken by the first file the host opens (the signal pipe, say)
+// and then overwritten as a standard stream; so each is opened on /dev/null first.
+void openClosedStandardDescriptors() {
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1) open("/dev/null", O_RDWR);  // takes the lowest free number
+    }
+}
+
+// The terminal type must be known and able to place the cursor; its alternate screen, if it has
+// one, keeps the shell's screen apart from the game's.
+void checkTerminalType() {
+    int found = 0;
+    const char* type = std::getenv("TERM");
+    std::string named = std::string("the terminal type \"") + (type ? type : "") + "\"";
+    if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {  // looked up first: a failed newterm leaks
+        refuse("cannot drive " + named + "; check TERM");
+    }
+    bool placesCursor = !capability("cup").empty();
+    if (capability("smcup").empty()) clearEscape = capability("clear");
+    del_curterm(cur_term);
+    if (!placesCursor) refuse(named + " cannot place the cursor; check TERM");
 }
 
 void prepareStderrCapture() {
@@ -70,6 +100,7 @@ void giveBack() {
     disarmEmergencyRestore();
     curs_set(1);
     endwin();
+    std::fputs(clearEscape.c_str(), stdout);
     std::fflush(stdout);
     releaseStderr();
 }
@@ -77,20 +108,13 @@ void giveBack() {
 }  // namespace
 
 void openTerminal() {
+    openClosedStandardDescriptors();
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         refuse("standard input and output must be a terminal; start kestrom from a terminal window");
     }
-    std::setlocale(LC_ALL, "");
-    std::string_view codeset = nl_langinfo(CODESET);
-    if (codeset != "UTF-8") {
-        refuse("the locale's character set is " + std::string(codeset) + ", not UTF-8; try LANG=C.UTF-8");
-    }
-    int found = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {  // looked up first: a failed newterm leaks
-        const char* type = std::getenv("TERM");
-        refuse(std::string("cannot drive the terminal type \"") + (type ? type : "") + "\"; check TERM");
-    }
-    del_curterm(cur_term);
+    std::string localeProblem = adoptUtf8Locale();
+    if (!localeProblem.empty()) refuse(localeProblem);
+    checkTerminalType();
     tcgetattr(STDIN_FILENO, &shellModes);
     installSignalHandlers();  // before ncursesw, so that it leaves the signals to us
     if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
@@ -104,10 +128,9 @@ void openTerminal() {
     curs_set(0);
     registerKeySequences();
     prepareGlyphs();
-    prepareColours();
-    appendCapability("sgr0");
-    appendCapability("cnorm");
-    appendCapability("rmcup");
+    const char* noColour = std::getenv("NO_COLOR");
+    prepareColours(noColour == nullptr || *noColour == '\0');
+    restoreEscapes = capability("sgr0") + capability("cnorm") + (clearEscape.empty() ? capability("rmcup") : clearEscape);
     prepareStderrCapture();
     std::atexit(closeTerminal);
     takeOver();

@@ -1,5 +1,6 @@
 // Every way out of the game leaves the terminal as it found it: Ctrl-C at any moment, signals,
-// fatal errors; and the command line and a missing terminal or UTF-8 locale are refused clearly.
+// fatal errors, game over and a confirmed exit (the cleared screen shown last); and the command
+// line and a missing terminal, UTF-8 locale or cursor addressing are refused clearly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation.h"
@@ -42,8 +44,10 @@ TEST(FoundationExit, SignalsRestoreTheTerminal) {
     struct Case {
         int signal;
         int status;  // as the shell reports it
-    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGINT, 255},
-                 {SIGSEGV, 128 + SIGSEGV}, {SIGABRT, 128 + SIGABRT}};
+    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP},   {SIGINT, 255},
+                 {SIGSEGV, 128 + SIGSEGV}, {SIGABRT, 128 + SIGABRT}, {SIGUSR1, 128 + SIGUSR1},
+                 {SIGUSR2, 128 + SIGUSR2}, {SIGALRM, 128 + SIGALRM}, {SIGVTALRM, 128 + SIGVTALRM},
+                 {SIGPROF, 128 + SIGPROF}, {SIGRTMIN + 1, 128 + SIGRTMIN + 1}};
     for (const Case& signalCase : cases) {
         SCOPED_TRACE(strsignal(signalCase.signal));
         TmuxGame game;
@@ -56,17 +60,90 @@ TEST(FoundationExit, SignalsRestoreTheTerminal) {
     }
 }
 
+// A broken pipe or a file grown too large is reported by the write that failed: the game goes on.
+TEST(FoundationExit, SignalsOfAFailedWriteAreIgnored) {
+    for (int signal : {SIGPIPE, SIGXFSZ}) {
+        SCOPED_TRACE(strsignal(signal));
+        TmuxGame game;
+        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+        int pid = game.processId();
+        ASSERT_GT(pid, 0);
+        kill(pid, signal);
+        game.sendText("5");
+        EXPECT_TRUE(game.waitForText(43, 7, "5")) << "the game did not go on";
+        kill(pid, SIGTERM);
+        EXPECT_EQ(game.waitForExit(3s), 128 + SIGTERM);
+    }
+}
+
+// The pane's text as one string: a message longer than a row reads on across the row's end.
+std::string paneText(TmuxGame& game) {
+    std::string text;
+    for (const std::string& line : game.screenLines()) text += line;
+    return text;
+}
+
 TEST(FoundationExit, RefusesATerminalItCannotUse) {
     struct Case {
         const char* environment;
         const char* message;
-    } cases[] = {{"LC_ALL=C", "UTF-8"}, {"TERM=kestrom-unknown-terminal", "TERM"}};
+    } cases[] = {
+        {"LC_ALL=C", "kestrom: the locale \"C\" set by LC_ALL has the character set ANSI_X3.4-1968, not UTF-8; "
+                     "try LC_ALL=C.UTF-8"},
+        {"LC_CTYPE=POSIX", "\"POSIX\" set by LC_CTYPE has the character set ANSI_X3.4-1968, not UTF-8; try LC_CTYPE=C.UTF-8"},
+        {"LANG=xx_XX.UTF-8", "kestrom: the locale \"xx_XX.UTF-8\" set by LANG is not installed; try LANG=C.UTF-8"},
+        {"LANG=", "no locale is set (LC_ALL, LC_CTYPE and LANG are empty), so the character set is ANSI_X3.4-1968, "
+                  "not UTF-8; try LANG=C.UTF-8"},
+        {"TERM=kestrom-unknown-terminal", "cannot drive the terminal type \"kestrom-unknown-terminal\"; check TERM"},
+        {"TERM=dumb", "kestrom: the terminal type \"dumb\" cannot place the cursor; check TERM"},
+    };
     for (const Case& refusal : cases) {
         SCOPED_TRACE(refusal.environment);
         TmuxGame game({refusal.environment});
         EXPECT_EQ(game.waitForExit(5s), 2);
-        EXPECT_TRUE(screenShows(game, refusal.message)) << "no clear message";
+        EXPECT_NE(paneText(game).find(refusal.message), std::string::npos) << paneText(game);
         EXPECT_TRUE(game.terminalIntact());
+    }
+}
+
+enum class Ending { gameOver, confirmedExit };
+
+void endTheGame(TmuxGame& game, Ending ending) {
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    if (ending == Ending::gameOver) {
+        game.sendText("999999");  // above the purse
+        game.sendKeys("Enter");
+        ASSERT_TRUE(game.waitForText(31, 17, "К сожалению,вы покидаете игpу!", 5s));
+    } else {
+        game.sendKeys("F10");
+        ASSERT_TRUE(game.waitForText(31, 17, " Вы действительно выходите ?"));
+        game.sendText("1");
+    }
+    EXPECT_EQ(game.waitForExit(10s), 1);
+}
+
+// Game over and a confirmed exit clear the screen to light grey on black: the player sees that
+// before the terminal is handed back, and a terminal without an alternate screen is left clear.
+// The pane keeps what stood before the game switched back from its alternate screen.
+TEST(FoundationExit, TheClearedScreenIsWhatThePlayerSeesLast) {
+    struct Case {
+        const char* terminal;
+        bool alternateScreen;
+    } cases[] = {{"TERM=tmux-256color", true}, {"TERM=linux", false}, {"TERM=vt100", false}};
+    for (const Case& terminal : cases) {
+        for (Ending ending : {Ending::gameOver, Ending::confirmedExit}) {
+            SCOPED_TRACE(std::string(terminal.terminal) + (ending == Ending::gameOver ? ", game over" : ", exit"));
+            TmuxGame game({terminal.terminal}, {}, 80, 25, {}, {.redirections = "", .alternateScreen = false});
+            ASSERT_NO_FATAL_FAILURE(endTheGame(game, ending));
+            std::string shown = paneText(game);
+            EXPECT_EQ(shown.find_first_not_of(' '), std::string::npos) << shown;
+            if (terminal.alternateScreen) {
+                EXPECT_EQ(game.cell(40, 12).background, 0) << "the last screen shown was not the black one";
+            } else {
+                EXPECT_EQ(game.cursorPosition(), std::make_pair(0, 0));
+            }
+            EXPECT_TRUE(game.terminalModesAsBefore());
+        }
     }
 }
 
@@ -129,8 +206,13 @@ TEST(FoundationExit, CommandLineAndMissingTerminal) {
     } cases[] = {
         {{"--help"}, false, false, 0, "usage: kestrom", ""},
         {{"--version"}, false, false, 0, "kestrom ", ""},
-        {{"--bogus"}, false, false, 2, "", "usage: kestrom"},
-        {{"one", "two"}, false, false, 2, "", "usage: kestrom"},
+        {{"-h"}, false, false, 0, "usage: kestrom", ""},
+        {{"-V"}, false, false, 0, "kestrom ", ""},
+        {{"--bogus"}, false, false, 2, "", "kestrom: unknown option '--bogus'\nusage: kestrom"},
+        {{"--bogus=1"}, false, false, 2, "", "kestrom: unknown option '--bogus'\n"},
+        {{"-x"}, false, false, 2, "", "kestrom: unknown option '-x'\nusage: kestrom"},
+        {{"--help=yes"}, false, false, 2, "", "kestrom: option '--help' takes no value"},
+        {{"one", "two"}, false, false, 2, "", "kestrom: unexpected argument 'one'\nusage: kestrom"},
         {{}, false, true, 2, "", "must be a terminal"},  // input redirected
         {{}, true, false, 2, "", "must be a terminal"},  // output redirected
         {{}, false, false, 2, "", "must be a terminal"},

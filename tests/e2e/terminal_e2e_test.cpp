@@ -1,6 +1,7 @@
 // The terminal host under a player's hands: idle at the stake prompt without using the processor,
 // resizes (a notice while too small, centred when larger), the function-key sequences of common
-// terminals, standard error kept off the screen, and a full redraw after a stop.
+// terminals, standard error kept off the screen, a full redraw after a stop, NO_COLOR, and a
+// standard stream closed at start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -123,6 +124,63 @@ TEST(TerminalHost, CtrlZGivesTheTerminalBackAndTheGameGoesOn) {
     EXPECT_TRUE(game.waitForText(43, 7, "73"));
     EXPECT_TRUE(game.waitForText(27, 2, "Ardenvolke  Zemru  1997"));
     EXPECT_FALSE(game.cursorVisible());
+}
+
+// NO_COLOR: the cabinet in the terminal's own colours, the key bar in reverse video, the prompt
+// still blinking, and text written in its background colour still hidden.
+TEST(TerminalHost, NoColorKeepsTheLayoutAndTheBlinkWithoutColours) {
+    TmuxGame game({"NO_COLOR=1"});
+    ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s));
+    EXPECT_TRUE(game.blinks(32, 19)) << "the name prompt does not blink";
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    game.sendKeys("F10");
+    ASSERT_TRUE(game.waitForText(31, 17, " Вы действительно выходите ?"));
+    game.sendText("0");  // the question is written again in the background colour
+    ASSERT_TRUE(game.waitForText(31, 17, std::string(30, ' ')));
+    auto screen = game.screenCells();
+    EXPECT_EQ(game.text(1, 1, 4), "╔═══");
+    EXPECT_EQ(game.text(3, 25, 2), "F1");
+    for (std::size_t row = 0; row < screen.size(); ++row) {
+        for (std::size_t column = 0; column < screen[row].size(); ++column) {
+            const ScreenCell& cell = screen[row][column];
+            SCOPED_TRACE(testing::Message() << "column " << column + 1 << ", row " << row + 1);
+            ASSERT_EQ(cell.foreground, -1);
+            ASSERT_EQ(cell.background, -1);
+            bool keyBar = row == 24 && column >= 1 && column <= 78;  // columns 2-79 of row 25
+            ASSERT_EQ(cell.reverse, keyBar) << "only the key bar is reversed";
+        }
+    }
+}
+
+TEST(TerminalHost, AnEmptyNoColorLeavesTheColours) {
+    TmuxGame game({"NO_COLOR="});
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    EXPECT_EQ(game.cell(3, 10).background, 1);
+}
+
+// A standard stream closed at start: without error output the game plays, idles, follows resizes
+// and ends on a hang-up; without input or output it is refused.
+TEST(TerminalHost, StartedWithAStandardStreamClosed) {
+    {
+        TmuxGame game({}, {}, 80, 25, {}, {.redirections = "2>&-", .alternateScreen = true});
+        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+        int pid = game.processId();
+        ASSERT_GT(pid, 0);
+        long before = cpuTicks(pid);
+        std::this_thread::sleep_for(2s);
+        EXPECT_LT(cpuTicks(pid) - before, sysconf(_SC_CLK_TCK) / 10) << "busy while idle";
+        game.resize(70, 20);
+        EXPECT_TRUE(game.waitFor([&] { return screenShows(game, "80 x 25"); })) << "the resize was not followed";
+        kill(pid, SIGHUP);
+        EXPECT_EQ(game.waitForExit(3s), 128 + SIGHUP);
+        EXPECT_TRUE(game.terminalIntact());
+    }
+    for (const char* closed : {"0<&-", "1>&-"}) {
+        SCOPED_TRACE(closed);
+        TmuxGame game({}, {}, 80, 25, {}, {.redirections = closed, .alternateScreen = true});
+        EXPECT_EQ(game.waitForExit(5s), 2);
+        EXPECT_TRUE(screenShows(game, "must be a terminal"));
+    }
 }
 
 }  // namespace

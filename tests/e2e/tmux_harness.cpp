@@ -64,8 +64,8 @@ struct Pen {
     ScreenCell cell(std::string glyph) const {
         int ink = foreground;
         if (bold && foregroundAnsi && ink >= 0 && ink < 8) ink += 8;
-        if (reverse) return {std::move(glyph), background, ink};
-        return {std::move(glyph), ink, background};
+        if (reverse) return {std::move(glyph), background, ink, true};
+        return {std::move(glyph), ink, background, false};
     }
 };
 
@@ -160,7 +160,7 @@ std::size_t utf8Length(unsigned char lead) {
 const char* kestromBinary() { return KESTROM_BINARY; }
 
 TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string> arguments, int columns, int rows,
-                   std::string workingDirectory)
+                   std::string workingDirectory, PaneOptions options)
     : columns_(columns), rows_(rows) {
     char pattern[] = "/tmp/kestrom-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot create a temporary directory");
@@ -175,13 +175,15 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
     for (const std::string& entry : environment) game += " " + shellQuote(entry);
     game += " " + shellQuote(kestromBinary());
     for (const std::string& argument : arguments) game += " " + shellQuote(argument);
+    if (!options.redirections.empty()) game += " " + options.redirections;
     std::string wrapper = "cd " + shellQuote(directory_) + " && " + game + "; echo $? > " +
                           shellQuote(statusFile_ + ".part") + "; stty -a > " + shellQuote(root_ + "/stty") +
                           " 2>&1; mv " + shellQuote(statusFile_ + ".part") + " " + shellQuote(statusFile_) +
                           "; exec sleep 100000";
     wrapper = "stty -a > " + shellQuote(root_ + "/stty.before") + " 2>&1; " + wrapper;
-    tmux("start-server \\; set-option -g default-terminal tmux-256color \\; set-option -g default-shell /bin/sh"
-         " \\; new-session -d -s game -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+    std::string screenOption = options.alternateScreen ? "" : " \\; set-option -g -w alternate-screen off";
+    tmux("start-server \\; set-option -g default-terminal tmux-256color \\; set-option -g default-shell /bin/sh" +
+         screenOption + " \\; new-session -d -s game -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
          shellQuote(wrapper));
     if (trimmed(tmux("display-message -p -t game '#{pane_pid}'")).empty()) {
         tmux("kill-server");
@@ -313,6 +315,14 @@ bool TmuxGame::terminalIntact() {
     for (std::string word; modes >> word;) flags.insert(word);
     bool modesRestored = flags.count("echo") && flags.count("icanon") && flags.count("icrnl") && flags.count("opost");
     return modesRestored && cursorVisible() && trimmed(tmux("display-message -p -t game '#{alternate_on}'")) == "0";
+}
+
+std::pair<int, int> TmuxGame::cursorPosition() {
+    std::string position = trimmed(tmux("display-message -p -t game '#{cursor_x} #{cursor_y}'"));
+    std::istringstream fields(position);
+    int column = -1, row = -1;
+    fields >> column >> row;
+    return {column, row};
 }
 
 bool TmuxGame::cursorVisible() { return trimmed(tmux("display-message -p -t game '#{cursor_flag}'")) == "1"; }

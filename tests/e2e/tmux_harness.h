@@ -8,12 +8,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct ScreenCell {
     std::string glyph;   // UTF-8 of the one character shown
     int foreground = -1; // VGA colour 0-15, -1 when the terminal default
     int background = -1; // VGA colour 0-7 (0-15 accepted), -1 when the terminal default
+    bool reverse = false; // shown in reverse video (the colours above are then as seen)
+};
+
+// How the pane runs the game, beyond its environment and arguments.
+struct PaneOptions {
+    std::string redirections;     // shell redirections after the command line, "2>&-" say
+    bool alternateScreen = true;  // off: the pane ignores the switch, so what the game showed last stays
 };
 
 using namespace std::chrono_literals;
@@ -27,7 +35,7 @@ public:
     // A workingDirectory given (another game's directory(), say) is used instead of a fresh one
     // and left in place afterwards.
     explicit TmuxGame(std::vector<std::string> environment = {}, std::vector<std::string> arguments = {},
-                      int columns = 80, int rows = 25, std::string workingDirectory = {});
+                      int columns = 80, int rows = 25, std::string workingDirectory = {}, PaneOptions options = {});
     ~TmuxGame();
     TmuxGame(const TmuxGame&) = delete;
     TmuxGame& operator=(const TmuxGame&) = delete;
@@ -53,6 +61,7 @@ public:
     // After the game exited: the pane's terminal has echo on, canonical mode and a visible cursor.
     bool terminalIntact();
     bool cursorVisible();            // the pane shows a cursor now
+    std::pair<int, int> cursorPosition();  // the pane's cursor (column, row), 0-based
     int processId();                 // kestrom's pid while it runs
     // The number of a "Key: value" line of the game's /proc/PID/FILE: ("status", "VmHWM") in kB,
     // ("io", "rchar") in bytes; nothing when the game or the line is not there.
