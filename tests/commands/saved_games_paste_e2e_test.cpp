@@ -70,7 +70,7 @@ TEST(SavedGamesPaste, GlyphsOfEnterEscAndBackspaceInAPastePressNoKey) {
     ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
     ASSERT_TRUE(pasteAtThePrompt(game, "F2", "Иг♪р←а◘01")) << "the paste did not reach the game";
     EXPECT_TRUE(game.waitForText(51, 17, "Игра01   ")) << game.text(51, 17, 10);
-    EXPECT_EQ(game.text(31, 17, 20), "Введите имя файла : ") << "the prompt ended";
+    EXPECT_TRUE(game.waitForText(31, 17, "Введите имя файла : ")) << "the prompt ended";  // it blinks
     game.sendKeys("Enter");
     EXPECT_TRUE(game.waitFor([&] { return std::filesystem::exists(std::filesystem::path(game.directory()) / "Игра01.sav"); }))
         << "Enter did not save under the name without the glyphs";
