@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks the Debian games layout: the game in games/,
+# its help in share/games/kestrom, its manual in section 6; then starts the installed game in
+# tmux, from a directory without a help file, and checks that F1 finds the installed help.
+# Usage: install_test.sh CMAKE BUILD_DIRECTORY HELP_TEXT
+set -euo pipefail
+
+cmake=$1
+build=$2
+firstHelpLine=$(grep -m 1 '[^[:space:]]' "$3" | sed 's/[[:space:]]*$//')
+root=$(mktemp -d /tmp/kestrom-install-XXXXXX)
+prefix=$root/prefix
+socket=$root/tmux.socket
+pane() { env -u TMUX LC_ALL=C.UTF-8 tmux -S "$socket" -f /dev/null "$@"; }
+trap 'pane kill-server 2>/dev/null || true; rm -rf "$root"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+
+# Every file the install holds, one a line: a file installed and not named here fails the test.
+installed=(
+  games/kestrom
+  share/games/kestrom/kestrom.hlp
+  share/man/man6/kestrom.6
+)
+[ "$(cd "$prefix" && find . -type f -printf '%P\n' | sort)" = "$(printf '%s\n' "${installed[@]}" | sort)" ] ||
+  fail "installed: $(cd "$prefix" && find . -type f -printf '%P ')expected: ${installed[*]}"
+[ -x "$prefix/games/kestrom" ] || fail "games/kestrom is not executable"
+head -n 1 "$prefix/share/man/man6/kestrom.6" | grep -q '^\.TH KESTROM 6 ' || fail "the manual is not in section 6"
+
+# Polls the pane for a text, for up to 10 s.
+shows() {
+  for _ in $(seq 100); do
+    pane capture-pane -p -t game | grep -qF "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+mkdir "$root/play"
+pane new-session -d -s game -x 80 -y 25 \
+  "cd '$root/play' && env LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin '$prefix/games/kestrom'; sleep 100000"
+shows "Ваше имя" || fail "the installed game shows no name prompt"
+pane send-keys -t game Enter
+shows "Ставка" || fail "the installed game shows no stake prompt"
+pane send-keys -t game F1
+shows "$firstHelpLine" || fail "F1 in the installed game shows no help: $(pane capture-pane -p -t game)"
+echo "installed game, help and manual in place; F1 shows the installed help"
