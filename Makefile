@@ -1,40 +1,52 @@
-# make play   installs what is missing, builds and starts the game in the current directory
-# make test   installs what is missing, builds, and runs every test (plain and sanitized builds)
-# make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds; make test runs 5 s each
+# make play   installs what the game needs, builds the game alone and starts it in the current directory
+# make test   installs what the tests need too, builds everything and runs every test (plain and
+#             sanitized builds, and 5 s of each fuzz target)
+# make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
 BUILD      := build
 SANITIZED  := build-sanitize
 FUZZ       := build-fuzz
 FUZZ_SECONDS ?= 600
 WERROR     := $(if $(CI),ON,OFF)
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
+CONFIGURE  := cmake -S . -G Ninja
 
-.PHONY: play test build deps clean fuzz
+.PHONY: play test build deps test-deps clean fuzz
 
-play: build
-	./$(BUILD)/shell/kestrom
+# A build directory already configured (by make test, say) keeps its options; a new one builds
+# without the tests. The game ends with 1 (game over, or leaving it) and 255 (Ctrl-Break): a
+# player's ends, not a failure of make; any other status is passed on.
+play: deps
+	@test -f $(BUILD)/build.ninja || $(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) --target kestrom
+	@./$(BUILD)/shell/kestrom; status=$$?; [ $$status -eq 1 ] || [ $$status -eq 255 ] || exit $$status
 
-build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROM_END_TO_END=ON -DKESTROM_WERROR=$(WERROR)
+build: test-deps
+	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKESTROM_TERMINAL=ON \
+	  -DKESTROM_END_TO_END=ON -DKESTROM_WERROR=$(WERROR)
 	cmake --build $(BUILD)
 
+# The sanitized build leaves out the real game and its end-to-end tests.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTROM_SANITIZE=ON \
-	  -DKESTROM_END_TO_END=OFF -DKESTROM_WERROR=$(WERROR)
+	$(CONFIGURE) -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DKESTROM_SANITIZE=ON -DBUILD_TESTING=ON \
+	  -DKESTROM_TERMINAL=OFF -DKESTROM_WERROR=$(WERROR)
 	cmake --build $(SANITIZED)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 
 # The fuzz targets need clang; new inputs they find go to a temporary directory, crashes to
 # $(FUZZ)/fuzz/crashes/.
-fuzz: deps
-	cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKESTROM_FUZZ=ON -DKESTROM_END_TO_END=OFF
+fuzz: test-deps
+	$(CONFIGURE) -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DKESTROM_FUZZ=ON -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ) --target kestrom_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ) -L fuzz --output-on-failure -j $(JOBS)
 
 deps:
 	@bash tools/install-deps.sh
+
+test-deps:
+	@bash tools/install-deps.sh test
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

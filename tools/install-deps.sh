@@ -1,26 +1,56 @@
 #!/usr/bin/env bash
-# Installs the Debian packages kestrom needs to build and test, where they are missing.
-# Checks with pkg-config and command lookups; installs with apt-get as root or through sudo.
+# Installs the Debian packages a kestrom target needs, where they are missing:
+#   install-deps.sh          what `make play` needs: the compiler and the build tools, ncursesw, SDL2
+#   install-deps.sh test     that, and what `make test` needs besides (GoogleTest, tmux, clang...)
+# The play group is always installed; groups named as arguments come on top. Each package is one
+# `need` line below: its group, how to tell it is there, and the Debian package that brings it.
+# Installs with apt-get as root or through sudo.
 set -euo pipefail
 
+asked=" play $* "
+known=" "
 missing=()
-need_command() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
-need_library() { pkg-config --exists "$1" 2>/dev/null || missing+=("$2"); }
 
-need_command pkg-config pkg-config
-need_command cmake cmake
-need_command ninja ninja-build
-need_command g++ g++
-need_command make make
-need_command tmux tmux
-need_library ncursesw libncurses-dev
-need_library gtest libgtest-dev
-need_command clang++ clang
+# need GROUP command NAME PACKAGE       NAME is found along PATH
+# need GROUP library MODULE PACKAGE     pkg-config knows MODULE
+# need GROUP file PATH[:PATH...] PACKAGE  one of the paths exists
+need() {
+  local group=$1 kind=$2 what=$3 package=$4
+  [[ $known == *" $group "* ]] || known+="$group "
+  [[ $asked == *" $group "* ]] || return 0
+  case $kind in
+    command) command -v "$what" >/dev/null 2>&1 && return ;;
+    library) pkg-config --exists "$what" 2>/dev/null && return ;;
+    file)
+      local path
+      IFS=: read -ra paths <<<"$what"
+      for path in "${paths[@]}"; do [ -e "$path" ] && return; done ;;
+  esac
+  missing+=("$package")
+}
+
+need play command g++ g++
+need play command make make
+need play command cmake cmake
+need play command ninja ninja-build
+need play command pkg-config pkg-config
+need play library ncursesw libncurses-dev
+need play library sdl2 libsdl2-dev
+
+need test library gtest libgtest-dev
+need test command tmux tmux
+# terminfo for tmux-256color, the terminal the end-to-end tests run in:
+need test file /lib/terminfo/t/tmux-256color:/usr/share/terminfo/t/tmux-256color ncurses-base
+need test command clang++ clang
 # libFuzzer's runtime, for the fuzz targets (make fuzz, and their short runs in make test):
-[ -e "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" ] || missing+=(libclang-rt-dev)
-need_library sdl2 libsdl2-dev
-# The locale the end-to-end tests run under comes with libc; terminfo for tmux-256color:
-[ -e /usr/share/terminfo/t/tmux-256color ] || [ -e /lib/terminfo/t/tmux-256color ] || missing+=(ncurses-base)
+need test file "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-dev
+
+for group in $asked; do
+  if [[ $known != *" $group "* ]]; then
+    echo "kestrom: no such group of packages: $group (there are:$known)" >&2
+    exit 2
+  fi
+done
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
@@ -28,7 +58,6 @@ fi
 
 # pkg-config itself may be what is missing: then every library looks missing too; that is fine,
 # apt-get skips what is already installed.
-echo "kestrom: installing ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1; then
@@ -38,6 +67,7 @@ else
   echo "kestrom: run as root or install sudo, or install them yourself with apt-get." >&2
   exit 1
 fi
+echo "kestrom: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
