@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "foundation.h"
 #include "sample_analysis.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ std::optional<long> amountAt(TmuxGame& game, int column) {
     if (end == std::string::npos || end == 0) return std::nullopt;
     std::string digits = text.substr(0, end);
     if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    return std::stol(digits);
-}
-
-std::optional<long> purseShown(TmuxGame& game) {
-    if (game.text(31, 5, 12) != "Ваши деньги-") return std::nullopt;
-    std::string text = game.text(43, 5, 8);
-    std::size_t end = text.find_first_not_of("0123456789");
-    std::string digits = text.substr(0, end);
-    if (digits.empty()) return std::nullopt;
     return std::stol(digits);
 }
 
@@ -58,16 +50,6 @@ long finishRound(TmuxGame& game, long stake) {
         roundTimeout);
     EXPECT_TRUE(announced) << "no result for the stake " << stake << "; amount line: " << game.text(31, 23, 30);
     return won;
-}
-
-void enterName(TmuxGame& game, std::string_view name) {
-    ASSERT_TRUE(game.waitForText(56, 25, "Выход"));
-    if (!name.empty()) {
-        game.sendText(name);
-        ASSERT_TRUE(game.waitForText(43, 19, name));
-    }
-    game.sendKeys("Enter");
-    ASSERT_TRUE(game.waitForText(34, 7, "Ставка -"));
 }
 
 bool soundIndicatorOn(TmuxGame& game) {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
+#include "utf8_cells.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ using Page = std::vector<std::string>;  // rows 5-14, each 75 characters of UTF-
 
 // Pads a UTF-8 row with blanks to 75 characters.
 std::string padded(std::string row) {
-    int characters = 0;
-    for (unsigned char c : row) characters += (c & 0xC0) != 0x80;
-    return row + std::string(75 - characters, ' ');
+    return row + std::string(static_cast<std::size_t>(75 - cellsOf(row)), ' ');
 }
 
 // The pages of the help text: its lines are the rows, a line holding a form feed ends a page.

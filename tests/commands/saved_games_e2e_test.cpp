@@ -9,27 +9,12 @@
 #include <string>
 
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 namespace {
 
 constexpr auto roundTimeout = 30s;
 const std::string blankLine(30, ' ');
-
-std::optional<long> purseShown(TmuxGame& game) {
-    if (game.text(31, 5, 12) != "Ваши деньги-") return std::nullopt;
-    std::string digits = game.text(43, 5, 10);
-    digits = digits.substr(0, digits.find_first_not_of("0123456789"));
-    if (digits.empty()) return std::nullopt;
-    return std::stol(digits);
-}
-
-void enterName(TmuxGame& game, std::string_view name) {
-    ASSERT_TRUE(game.waitForText(56, 25, "Выход"));
-    game.sendText(name);
-    ASSERT_TRUE(game.waitForText(43, 19, name));
-    game.sendKeys("Enter");
-    ASSERT_TRUE(game.waitForText(34, 7, "Ставка -"));
-}
 
 // Plays rounds with a stake of 100 until the purse is no longer the starting 10000; gives it.
 long playUntilThePurseChanges(TmuxGame& game) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 namespace {
 

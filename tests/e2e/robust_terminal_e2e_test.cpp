@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "foundation.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
+#include "utf8_cells.h"
 
 namespace {
 
@@ -183,16 +185,11 @@ TEST(RobustTerminal, InputFromAFileIsRefusedWithoutTouchingTheTerminal) {
     close(master);
 }
 
+// The unit's characters repeated until there are this many.
 std::string pasteOf(std::string_view unit, std::size_t characters) {
+    std::vector<std::string> unitCharacters = charactersOf(unit);
     std::string text;
-    std::size_t count = 0;
-    while (count < characters) {
-        for (std::size_t pos = 0; pos < unit.size() && count < characters; ++count) {
-            std::size_t length = (static_cast<unsigned char>(unit[pos]) & 0xE0) == 0xC0 ? 2 : 1;
-            text.append(unit.substr(pos, length));
-            pos += length;
-        }
-    }
+    for (std::size_t count = 0; count < characters; ++count) text += unitCharacters[count % unitCharacters.size()];
     return text;
 }
 

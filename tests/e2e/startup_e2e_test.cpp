@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "foundation.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 namespace {
 

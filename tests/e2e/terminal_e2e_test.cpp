@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "foundation.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 namespace {
 

@@ -3,38 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "foundation.h"
+#include "payout_legend_entries.h"
 #include "reference_payout.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
+#include "utf8_cells.h"
 
 namespace {
-
-struct LegendEntry {
-    int column, row;
-    std::string text;
-    int code;
-};
-
-const std::vector<LegendEntry>& legend() {
-    static const std::vector<LegendEntry> entries = {
-        {3, 17, "$$$- 10x", 0},  {13, 17, "$$*- 3x", 10},  {23, 17, "$**-1x", 20},
-        {3, 18, "☺☺☺- 9x", 1},   {13, 18, "☺☺*-1/2x", 11}, {23, 18, "$☺☺-2x", 21},
-        {3, 19, "☻☻☻- 8x", 2},   {13, 19, "☻☻*-1/2x", 12}, {23, 19, "$☻☻-2x", 22},
-        {3, 20, "♥♥♥- 7x", 3},   {13, 20, "♥♥*-1/2x", 13}, {23, 20, "$♥♥-2x", 23},
-        {3, 21, "♦♦♦- 6x", 4},   {13, 21, "♦♦*-1/2x", 14}, {23, 21, "$♦♦-2x", 24},
-        {3, 22, "♣♣♣- 5x", 5},   {13, 22, "♣♣*-1/2x", 15}, {23, 22, "$♣♣-2x", 25},
-        {3, 23, "♠♠♠- 4x", 6},   {13, 23, "♠♠*-1/2x", 16}, {23, 23, "$♠♠-2x", 26},
-    };
-    return entries;
-}
-
-int cellsOf(const std::string& utf8) {
-    int cells = 0;
-    for (unsigned char c : utf8) cells += (c & 0xC0) != 0x80;
-    return cells;
-}
 
 // The draw value a reel's glyph stands for: 0 for "$", 1-6 for ☺☻♥♦♣♠; -1 for anything else.
 int drawValueOf(const std::string& glyph) {
@@ -82,7 +58,7 @@ TEST(ReelsRound, spinsPaysAndLightsTheLegendAsTheSymbolsSay) {
         }
 
         // The lit entry blinks, so each entry is read at a moment it shows.
-        for (const LegendEntry& entry : legend()) {
+        for (const LegendEntry& entry : legendEntries()) {
             int colour = entry.code == code ? 10 : 11;
             EXPECT_TRUE(game.waitFor([&] {
                 return game.text(entry.column, entry.row, cellsOf(entry.text)) == entry.text &&

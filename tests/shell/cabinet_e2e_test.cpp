@@ -2,61 +2,26 @@
 // character for character and in its colours, against the golden screen kept beside this test.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "screen_rows.h"
 #include "tmux_harness.h"
+#include "utf8_cells.h"
 
 namespace {
-
-// The golden screen: 25 rows of text, then a hex digit per cell for the foreground, one for the
-// background, and "*" for the cells that blink.
-struct GoldenScreen {
-    std::vector<std::vector<std::string>> glyphs;
-    std::vector<std::string> foreground, background, blink;
-};
-
-std::vector<std::string> splitGlyphs(const std::string& line) {
-    std::vector<std::string> glyphs;
-    for (std::size_t pos = 0; pos < line.size();) {
-        unsigned char lead = static_cast<unsigned char>(line[pos]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        glyphs.push_back(line.substr(pos, length));
-        pos += length;
-    }
-    return glyphs;
-}
-
-GoldenScreen loadGolden(const std::string& path) {
-    std::ifstream file(path);
-    std::map<std::string, std::vector<std::string>> sections;
-    std::string line, section;
-    while (std::getline(file, line)) {
-        if (line.starts_with('[') && line.ends_with(']') && line.size() < 20)
-            section = line;
-        else
-            sections[section].push_back(line);
-    }
-    GoldenScreen golden;
-    for (const std::string& row : sections["[text]"]) golden.glyphs.push_back(splitGlyphs(row));
-    golden.foreground = sections["[foreground]"];
-    golden.background = sections["[background]"];
-    golden.blink = sections["[blink]"];
-    return golden;
-}
 
 int hexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
 // Every cell that differs from the golden screen. A blank's foreground is invisible and not
 // compared; a blinking cell may be caught in its hidden phase, a blank (or its glyph in the
 // background colour).
-std::vector<std::string> differences(const GoldenScreen& golden, const std::vector<std::vector<ScreenCell>>& screen) {
+std::vector<std::string> differences(const ScreenRows& golden, const std::vector<std::vector<ScreenCell>>& screen) {
     std::vector<std::string> found;
     for (int row = 0; row < 25; ++row) {
+        std::vector<std::string> glyphs = charactersOf(golden.text[row]);
         for (int column = 0; column < 80; ++column) {
-            const std::string& glyph = golden.glyphs[row][column];
+            const std::string& glyph = glyphs[column];
             int foreground = hexDigit(golden.foreground[row][column]);
             int background = hexDigit(golden.background[row][column]);
             bool blinking = golden.blink[row][column] == '*';
@@ -84,9 +49,9 @@ std::vector<std::string> differences(const GoldenScreen& golden, const std::vect
 }
 
 TEST(CabinetOnScreen, BeforeAnyKeyTheCabinetMatchesTheGoldenScreen) {
-    GoldenScreen golden = loadGolden(CABINET_GOLDEN);
-    ASSERT_EQ(golden.glyphs.size(), 25u);
-    for (const auto& row : golden.glyphs) ASSERT_EQ(row.size(), 80u);
+    ScreenRows golden = readScreenRows(CABINET_GOLDEN);
+    ASSERT_EQ(golden.text.size(), 25u);
+    for (const std::string& row : golden.text) ASSERT_EQ(cellsOf(row), 80);
     ASSERT_EQ(golden.foreground.size(), 25u);
     ASSERT_EQ(golden.background.size(), 25u);
     ASSERT_EQ(golden.blink.size(), 25u);

@@ -1,5 +1,5 @@
-// Steps the foundation's end-to-end tests share: getting past the name entry to the stake
-// prompt, reading the purse from the money line, looking for a text anywhere on the pane.
+// Steps the end-to-end tests share: getting past the name entry to the stake prompt, reading the
+// purse from the money line, looking for a text anywhere on the pane.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,17 @@ inline void reachStakePrompt(TmuxGame& game) {
     ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s)) << "no name prompt";
     game.sendKeys("Enter");
     ASSERT_TRUE(game.waitForText(31, 5, "Ваши деньги-10000", 10s)) << "no money line";
+    ASSERT_TRUE(game.waitForText(34, 7, "Ставка -"));
+}
+
+// Waits for the cabinet, types the name (none: an empty one) and waits for the stake prompt.
+inline void enterName(TmuxGame& game, std::string_view name) {
+    ASSERT_TRUE(game.waitForText(56, 25, "Выход"));
+    if (!name.empty()) {
+        game.sendText(name);
+        ASSERT_TRUE(game.waitForText(43, 19, name));
+    }
+    game.sendKeys("Enter");
     ASSERT_TRUE(game.waitForText(34, 7, "Ставка -"));
 }
 
