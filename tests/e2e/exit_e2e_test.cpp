@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,44 +21,58 @@ namespace {
 
 enum class Moment { nameEntry, stakePrompt, spin };
 
-TEST(FoundationExit, CtrlCEndsTheGameWith255AtAnyMoment) {
-    for (Moment moment : {Moment::nameEntry, Moment::stakePrompt, Moment::spin}) {
-        SCOPED_TRACE(static_cast<int>(moment));
+// Ctrl-C typed, or a signal sent, at a moment of the game: the exit status the shell reports, the
+// terminal's modes as before the game, and no process left.
+TEST(FoundationExit, CtrlCAndSignalsRestoreTheTerminalAtAnyMoment) {
+    constexpr int ctrlC = 0;  // typed instead of a signal sent
+    struct Case {
+        int signal;
+        Moment moment;
+        int status;  // as the shell reports it
+    } const cases[] = {
+        {ctrlC, Moment::nameEntry, 255},
+        {ctrlC, Moment::stakePrompt, 255},
+        {ctrlC, Moment::spin, 255},
+        {SIGINT, Moment::stakePrompt, 255},
+        {SIGTERM, Moment::stakePrompt, 128 + SIGTERM},
+        {SIGTERM, Moment::spin, 128 + SIGTERM},
+        {SIGHUP, Moment::stakePrompt, 128 + SIGHUP},
+        {SIGHUP, Moment::spin, 128 + SIGHUP},
+        {SIGSEGV, Moment::stakePrompt, 128 + SIGSEGV},
+        {SIGABRT, Moment::stakePrompt, 128 + SIGABRT},
+        {SIGUSR1, Moment::stakePrompt, 128 + SIGUSR1},
+        {SIGUSR2, Moment::stakePrompt, 128 + SIGUSR2},
+        {SIGALRM, Moment::stakePrompt, 128 + SIGALRM},
+        {SIGVTALRM, Moment::stakePrompt, 128 + SIGVTALRM},
+        {SIGPROF, Moment::stakePrompt, 128 + SIGPROF},
+        {SIGRTMIN + 1, Moment::stakePrompt, 128 + SIGRTMIN + 1},
+    };
+    for (const Case& ending : cases) {
+        SCOPED_TRACE(std::string(ending.signal == ctrlC ? "Ctrl-C" : strsignal(ending.signal)) + " at moment " +
+                     std::to_string(static_cast<int>(ending.moment)));
         TmuxGame game;
-        if (moment == Moment::nameEntry) {
+        if (ending.moment == Moment::nameEntry) {
             ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s));
         } else {
             ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
         }
-        if (moment == Moment::spin) {
-            game.sendText("1");
-            game.sendKeys("Enter");
-            ASSERT_TRUE(game.waitForText(36, 9, "╔═══════╗")) << "no spin";
-        }
-        game.sendKeys("C-c");
-        EXPECT_EQ(game.waitForExit(3s), 255);
-        EXPECT_TRUE(screenShows(game, "^C"));
-        EXPECT_TRUE(game.terminalIntact());
-    }
-}
-
-TEST(FoundationExit, SignalsRestoreTheTerminal) {
-    struct Case {
-        int signal;
-        int status;  // as the shell reports it
-    } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP},   {SIGINT, 255},
-                 {SIGSEGV, 128 + SIGSEGV}, {SIGABRT, 128 + SIGABRT}, {SIGUSR1, 128 + SIGUSR1},
-                 {SIGUSR2, 128 + SIGUSR2}, {SIGALRM, 128 + SIGALRM}, {SIGVTALRM, 128 + SIGVTALRM},
-                 {SIGPROF, 128 + SIGPROF}, {SIGRTMIN + 1, 128 + SIGRTMIN + 1}};
-    for (const Case& signalCase : cases) {
-        SCOPED_TRACE(strsignal(signalCase.signal));
-        TmuxGame game;
-        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
         int pid = game.processId();
         ASSERT_GT(pid, 0);
-        kill(pid, signalCase.signal);
-        EXPECT_EQ(game.waitForExit(3s), signalCase.status);
+        if (ending.moment == Moment::spin) {
+            ASSERT_NO_FATAL_FAILURE(startSpin(game));
+        }
+        if (ending.signal == ctrlC) {
+            game.sendKeys("C-c");
+        } else {
+            kill(pid, ending.signal);
+        }
+        EXPECT_EQ(game.waitForExit(3s), ending.status);
+        if (ending.signal == ctrlC) {
+            EXPECT_TRUE(screenShows(game, "^C"));
+        }
+        EXPECT_TRUE(game.terminalModesAsBefore()) << "stty -a differs from before the game";
         EXPECT_TRUE(game.terminalIntact());
+        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid))) << "the process is still there";
     }
 }
 
@@ -147,9 +163,14 @@ TEST(FoundationExit, TheClearedScreenIsWhatThePlayerSeesLast) {
     }
 }
 
+// Where a standard stream of the game goes.
+enum class Stream { terminal, nullDevice, file, pipe, closed };
+
 struct Outcome {
     int status = -1;
-    std::string output, errors;
+    std::string output, errors;  // what came on the pipes (errors: on the terminal, when it goes there)
+    std::string onTerminal;      // everything written to the terminal
+    bool terminalModesKept = false;
 };
 
 std::string readAll(int fd) {
@@ -159,73 +180,118 @@ std::string readAll(int fd) {
     return text;
 }
 
-// Runs kestrom with standard error on a pipe, and standard input and output each on a
-// pseudo-terminal when asked, else on /dev/null and a pipe.
-Outcome runDirectly(std::vector<std::string> arguments, bool inputIsTerminal, bool outputIsTerminal) {
-    int output[2], errors[2];
-    if (pipe(output) != 0 || pipe(errors) != 0) return {};
+// A regular file holding a player's keys, already removed from its directory.
+int fileOfKeys() {
+    char path[] = "/tmp/kestrom-e2e-input-XXXXXX";
+    int file = mkstemp(path);
+    std::string keys = "Иван\r100\r";
+    if (file < 0 || write(file, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
+    lseek(file, 0, SEEK_SET);
+    unlink(path);
+    return file;
+}
+
+// Runs kestrom directly, its standard streams where asked; the terminal is a pseudo-terminal
+// whose modes are compared before and after.
+Outcome runDirectly(std::vector<std::string> arguments, Stream input, Stream output, Stream errors) {
+    int outputPipe[2], errorsPipe[2];
+    if (pipe(outputPipe) != 0 || pipe(errorsPipe) != 0) return {};
     int master = posix_openpt(O_RDWR | O_NOCTTY);
     grantpt(master);
     unlockpt(master);
     int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    int input = inputIsTerminal ? terminal : open("/dev/null", O_RDONLY);
+    termios before{};
+    tcgetattr(terminal, &before);
+    auto descriptor = [&](Stream stream, int pipeEnd) {
+        switch (stream) {
+        case Stream::terminal: return terminal;
+        case Stream::nullDevice: return open("/dev/null", O_RDWR);
+        case Stream::file: return fileOfKeys();
+        case Stream::pipe: return pipeEnd;
+        case Stream::closed: return -1;
+        }
+        return -1;
+    };
+    int streams[3] = {descriptor(input, -1), descriptor(output, outputPipe[1]), descriptor(errors, errorsPipe[1])};
     pid_t child = fork();
     if (child == 0) {
-        dup2(input, 0);
-        dup2(outputIsTerminal ? terminal : output[1], 1);
-        dup2(errors[1], 2);
+        for (int fd = 0; fd < 3; ++fd) {
+            if (streams[fd] < 0) {
+                close(fd);
+            } else {
+                dup2(streams[fd], fd);
+            }
+        }
         std::vector<char*> argv{const_cast<char*>(kestromBinary())};
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    close(output[1]);
-    close(errors[1]);
-    if (input != terminal) close(input);
-    close(terminal);
+    for (int fd : streams) {
+        if (fd >= 0 && fd != terminal && fd != outputPipe[1] && fd != errorsPipe[1]) close(fd);
+    }
+    close(outputPipe[1]);
+    close(errorsPipe[1]);
     Outcome outcome;
-    outcome.output = readAll(output[0]);
-    outcome.errors = readAll(errors[0]);
+    outcome.output = readAll(outputPipe[0]);
+    outcome.errors = readAll(errorsPipe[0]);
     int status = 0;
     waitpid(child, &status, 0);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    close(output[0]);
-    close(errors[0]);
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    outcome.onTerminal = readAll(master);
+    if (errors == Stream::terminal) outcome.errors = outcome.onTerminal;
+    termios after{};
+    tcgetattr(terminal, &after);
+    outcome.terminalModesKept =
+        after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag;
+    close(terminal);
+    close(outputPipe[0]);
+    close(errorsPipe[0]);
     close(master);
     return outcome;
 }
 
-TEST(FoundationExit, CommandLineAndMissingTerminal) {
+// The command line's answers, and a refusal whenever standard input or output is not a terminal:
+// on standard error only, the terminal neither drawn on nor left in another mode.
+TEST(FoundationExit, CommandLineAndStandardStreams) {
+    using enum Stream;
     struct Case {
+        const char* name;
         std::vector<std::string> arguments;
-        bool inputIsTerminal, outputIsTerminal;
+        Stream input, output, errors;
         int status;
-        const char* output;  // expected in standard output
-        const char* errors;  // expected in standard error
+        const char* expectedOutput;  // found in standard output
+        const char* expectedErrors;  // found in standard error
     } cases[] = {
-        {{"--help"}, false, false, 0, "usage: kestrom", ""},
-        {{"--version"}, false, false, 0, "kestrom ", ""},
-        {{"-h"}, false, false, 0, "usage: kestrom", ""},
-        {{"-V"}, false, false, 0, "kestrom ", ""},
-        {{"--bogus"}, false, false, 2, "", "kestrom: unknown option '--bogus'\nusage: kestrom"},
-        {{"--bogus=1"}, false, false, 2, "", "kestrom: unknown option '--bogus'\n"},
-        {{"-x"}, false, false, 2, "", "kestrom: unknown option '-x'\nusage: kestrom"},
-        {{"--help=yes"}, false, false, 2, "", "kestrom: option '--help' takes no value"},
-        {{"one", "two"}, false, false, 2, "", "kestrom: unexpected argument 'one'\nusage: kestrom"},
-        {{}, false, true, 2, "", "must be a terminal"},  // input redirected
-        {{}, true, false, 2, "", "must be a terminal"},  // output redirected
-        {{}, false, false, 2, "", "must be a terminal"},
+        {"--help", {"--help"}, nullDevice, pipe, pipe, 0, "usage: kestrom", ""},
+        {"--version", {"--version"}, nullDevice, pipe, pipe, 0, "kestrom ", ""},
+        {"-h", {"-h"}, nullDevice, pipe, pipe, 0, "usage: kestrom", ""},
+        {"-V", {"-V"}, nullDevice, pipe, pipe, 0, "kestrom ", ""},
+        {"--bogus", {"--bogus"}, nullDevice, pipe, pipe, 2, "", "kestrom: unknown option '--bogus'\nusage: kestrom"},
+        {"--bogus=1", {"--bogus=1"}, nullDevice, pipe, pipe, 2, "", "kestrom: unknown option '--bogus'\n"},
+        {"-x", {"-x"}, nullDevice, pipe, pipe, 2, "", "kestrom: unknown option '-x'\nusage: kestrom"},
+        {"--help=yes", {"--help=yes"}, nullDevice, pipe, pipe, 2, "", "kestrom: option '--help' takes no value"},
+        {"one two", {"one", "two"}, nullDevice, pipe, pipe, 2, "", "kestrom: unexpected argument 'one'\nusage: kestrom"},
+        {"input from /dev/null", {}, nullDevice, terminal, pipe, 2, "", "must be a terminal"},
+        {"input from a file", {}, file, terminal, terminal, 2, "", "must be a terminal"},
+        {"input closed", {}, closed, terminal, terminal, 2, "", "must be a terminal"},
+        {"output to a pipe", {}, terminal, pipe, pipe, 2, "", "must be a terminal"},
+        {"output closed", {}, terminal, closed, terminal, 2, "", "must be a terminal"},
+        {"neither a terminal", {}, nullDevice, pipe, pipe, 2, "", "must be a terminal"},
     };
     for (const Case& run : cases) {
-        SCOPED_TRACE(run.arguments.empty() ? "(no arguments)" : run.arguments[0]);
-        Outcome result = runDirectly(run.arguments, run.inputIsTerminal, run.outputIsTerminal);
+        SCOPED_TRACE(run.name);
+        Outcome result = runDirectly(run.arguments, run.input, run.output, run.errors);
         EXPECT_EQ(result.status, run.status);
-        EXPECT_NE(result.output.find(run.output), std::string::npos) << result.output;
-        EXPECT_NE(result.errors.find(run.errors), std::string::npos) << result.errors;
+        EXPECT_NE(result.output.find(run.expectedOutput), std::string::npos) << result.output;
+        EXPECT_NE(result.errors.find(run.expectedErrors), std::string::npos) << result.errors;
         if (run.status != 0) {
             EXPECT_EQ(result.output, "") << "a refusal writes to standard error only";
+            EXPECT_EQ(result.onTerminal.find('\033'), std::string::npos) << "escape sequences went to the terminal";
         }
+        EXPECT_TRUE(result.terminalModesKept);
     }
 }
 

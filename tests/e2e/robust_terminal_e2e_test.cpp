@@ -1,6 +1,5 @@
 // The terminal host under rough handling: a window too small at start, resizes in the middle of a
-// spin, the common terminal types, signals while the reels turn, input that is not a terminal,
-// and pastes of thousands of characters at the prompts.
+// spin, the common terminal types, and pastes of thousands of characters at the prompts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,8 +10,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tmux_harness.h"
@@ -20,18 +22,6 @@
 #include "utf8_cells.h"
 
 namespace {
-
-bool resultLit(TmuxGame& game) { return game.cell(35, 21).foreground == 10 || game.cell(49, 21).foreground == 10; }
-
-// Stakes 100 and waits until the reels turn, with no result shown yet.
-void startSpin(TmuxGame& game) {
-    game.sendText("100");
-    ASSERT_TRUE(game.waitForText(43, 7, "100"));
-    game.sendKeys("Enter");
-    ASSERT_TRUE(game.waitFor([&] { return purseShown(game) == 9900; })) << "the stake was not taken";
-    ASSERT_TRUE(game.waitForText(36, 9, "╔═══════╗")) << "no spin";
-    ASSERT_FALSE(resultLit(game)) << "the spin was over before the test could act in it";
-}
 
 // Waits for the round to end and checks that the purse follows the result shown.
 void expectRoundSettled(TmuxGame& game) {
@@ -121,70 +111,6 @@ TEST(RobustTerminal, CommonTerminalTypesShowTheCabinetLegibly) {
     }
 }
 
-TEST(RobustTerminal, SignalsWhileSpinningRestoreTheTerminalExactly) {
-    for (int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        TmuxGame game;
-        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
-        int pid = game.processId();
-        ASSERT_GT(pid, 0);
-        ASSERT_NO_FATAL_FAILURE(startSpin(game));
-        kill(pid, signal);
-        EXPECT_EQ(game.waitForExit(3s), 128 + signal);
-        EXPECT_TRUE(game.terminalModesAsBefore()) << "stty -a differs from before the game";
-        EXPECT_TRUE(game.terminalIntact());
-        EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid))) << "the process is still there";
-    }
-}
-
-// Standard input from a regular file, standard output and error on a terminal: refused with a
-// message, and the terminal neither written to nor left in another mode.
-TEST(RobustTerminal, InputFromAFileIsRefusedWithoutTouchingTheTerminal) {
-    char inputPath[] = "/tmp/kestrom-e2e-input-XXXXXX";
-    int input = mkstemp(inputPath);
-    ASSERT_GE(input, 0);
-    std::string keys = "Иван\r100\r";
-    ASSERT_EQ(write(input, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    lseek(input, 0, SEEK_SET);
-    unlink(inputPath);
-
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    grantpt(master);
-    unlockpt(master);
-    int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    termios before{};
-    tcgetattr(terminal, &before);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(input, 0);
-        dup2(terminal, 1);
-        dup2(terminal, 2);
-        execl(kestromBinary(), kestromBinary(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(input);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-
-    std::string shown;
-    fcntl(master, F_SETFL, O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t length; (length = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(length));
-    EXPECT_NE(shown.find("must be a terminal"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find('\033'), std::string::npos) << "escape sequences went to the terminal";
-    termios after{};
-    tcgetattr(terminal, &after);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-    EXPECT_EQ(after.c_iflag, before.c_iflag);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
-    close(terminal);
-    close(master);
-}
-
 // The unit's characters repeated until there are this many.
 std::string pasteOf(std::string_view unit, std::size_t characters) {
     std::vector<std::string> unitCharacters = charactersOf(unit);
@@ -196,49 +122,102 @@ std::string pasteOf(std::string_view unit, std::size_t characters) {
 // Peak memory grows by less than this over a paste (ncursesw and the key buffer are fixed-size).
 constexpr long pasteMemoryLimitKb = 1024;
 
-TEST(RobustTerminal, PasteAtTheNamePromptKeepsTheFirstSixteenCharacters) {
-    TmuxGame game;
-    ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s));
-    std::optional<long> peakBefore = game.processValue("status", "VmHWM");
-    ASSERT_TRUE(peakBefore);
-    std::string paste = pasteOf("Иван Петров ivan ", 10000);
-    ASSERT_TRUE(game.paste(paste)) << "the paste did not reach the game";
-    EXPECT_TRUE(game.waitForText(43, 19, "Иван Петров ivan")) << game.text(43, 19, 18);
-    std::optional<long> peakAfter = game.processValue("status", "VmHWM");
-    ASSERT_TRUE(peakAfter);
-    std::cout << "name prompt paste of " << paste.size() << " bytes: VmHWM " << *peakBefore << " kB -> " << *peakAfter
-              << " kB\n";
-    EXPECT_LT(*peakAfter - *peakBefore, pasteMemoryLimitKb);
+const std::string blankMessageLine(30, ' ');
 
-    game.sendKeys("BSpace");
-    EXPECT_TRUE(game.waitForText(43, 19, "Иван Петров iva ")) << "Backspace after the paste";
-    game.sendKeys("Enter");
-    EXPECT_TRUE(game.waitForText(31, 5, "Ваши деньги-10000", 10s)) << "the game did not go on after the paste";
-    EXPECT_EQ(game.text(32, 19, 27), "Ваше имя : Иван Петров iva ");
+// A paste of ten thousand characters at a prompt: the prompt keeps what fits, the game's memory
+// does not grow with the paste, and the game goes on from the prompt as after typing. The
+// keyboard buffer holds 32 keys and drops what comes while it is full, so most of a paste is
+// lost by design; the first characters always arrive.
+struct PasteCase {
+    const char* prompt;
+    std::function<void(TmuxGame&)> open;  // brings the prompt up
+    std::string_view unit;                // pasted over and over, up to 10000 characters
+    int column, row;
+    std::string kept;                     // what the prompt shows at (column, row) after the paste
+    std::function<void(TmuxGame&)> goOn;  // the game going on from the prompt
+};
+
+void PrintTo(const PasteCase& paste, std::ostream* os) { *os << paste.prompt; }
+
+void openFileNamePrompt(TmuxGame& game, std::string_view commandKey) {
+    game.sendKeys(commandKey);
+    ASSERT_TRUE(game.waitForText(31, 17, "Введите имя файла : "));
 }
 
-TEST(RobustTerminal, PasteAtTheStakePromptLeavesItTakingABet) {
-    TmuxGame game;
-    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
-    std::optional<long> peakBefore = game.processValue("status", "VmHWM");
-    ASSERT_TRUE(peakBefore);
-    // Digits and letters that are no command keys.
-    std::string paste = pasteOf("9876543210 abcxyz ёжик ", 10000);
-    ASSERT_TRUE(game.paste(paste)) << "the paste did not reach the game";
-    EXPECT_TRUE(game.waitForText(43, 7, "987654 ")) << game.text(43, 7, 8);
-    std::optional<long> peakAfter = game.processValue("status", "VmHWM");
-    ASSERT_TRUE(peakAfter);
-    std::cout << "stake prompt paste of " << paste.size() << " bytes: VmHWM " << *peakBefore << " kB -> " << *peakAfter
-              << " kB\n";
-    EXPECT_LT(*peakAfter - *peakBefore, pasteMemoryLimitKb);
+// Digits typed after the paste make a stake the bet line takes.
+void expectAStakeTaken(TmuxGame& game) {
     EXPECT_EQ(purseShown(game), 10000) << "the paste started a round";
-
-    for (int i = 0; i < 6; ++i) game.sendKeys("BSpace");
-    ASSERT_TRUE(game.waitForText(43, 7, "      ")) << game.text(43, 7, 8);
     game.sendText("100");
     ASSERT_TRUE(game.waitForText(43, 7, "100 "));
     game.sendKeys("Enter");
-    EXPECT_TRUE(game.waitFor([&] { return purseShown(game) == 9900; })) << "the stake prompt took no bet after the paste";
+    EXPECT_TRUE(game.waitFor([&] { return purseShown(game) == 9900; })) << "the bet line took no stake after the paste";
 }
+
+const PasteCase pasteCases[] = {
+    {"name",
+     [](TmuxGame& game) { ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s)); },
+     "Иван Петров ivan ", 43, 19, "Иван Петров ivan",
+     [](TmuxGame& game) {
+         game.sendKeys("BSpace");
+         EXPECT_TRUE(game.waitForText(43, 19, "Иван Петров iva ")) << "Backspace after the paste";
+         game.sendKeys("Enter");
+         EXPECT_TRUE(game.waitForText(31, 5, "Ваши деньги-10000", 10s)) << "the game did not go on after the paste";
+         EXPECT_EQ(game.text(32, 19, 27), "Ваше имя : Иван Петров iva ");
+     }},
+    // Digits and letters that are no command keys.
+    {"stake", reachStakePrompt, "9876543210 abcxyz ёжик ", 43, 7, "987654 ",
+     [](TmuxGame& game) {
+         for (int i = 0; i < 6; ++i) game.sendKeys("BSpace");
+         ASSERT_TRUE(game.waitForText(43, 7, "      ")) << game.text(43, 7, 8);
+         expectAStakeTaken(game);
+     }},
+    // The first eight characters are a file name with a blank in it: Enter saves under them; the
+    // same paste at the load's prompt ends on Esc.
+    {"file name",
+     [](TmuxGame& game) {
+         ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+         ASSERT_NO_FATAL_FAILURE(openFileNamePrompt(game, "F2"));
+     },
+     "Запись 42 ", 51, 17, "Запись 4  ",
+     [](TmuxGame& game) {
+         game.sendKeys("Enter");
+         std::filesystem::path saved = std::filesystem::path(game.directory()) / "Запись 4.sav";
+         ASSERT_TRUE(game.waitFor([&] { return std::filesystem::exists(saved); })) << "Enter did not save";
+         EXPECT_EQ(std::filesystem::file_size(saved), 71u);
+         EXPECT_TRUE(game.waitForText(31, 17, blankMessageLine));
+         ASSERT_NO_FATAL_FAILURE(openFileNamePrompt(game, "F3"));
+         ASSERT_TRUE(game.paste(pasteOf("Запись 42 ", 10000))) << "the second paste did not reach the game";
+         EXPECT_TRUE(game.waitForText(51, 17, "Запись 4  ")) << game.text(51, 17, 10);
+         game.sendKeys("Escape");
+         EXPECT_TRUE(game.waitForText(31, 17, blankMessageLine)) << "Esc did not cancel: " << game.text(31, 17, 30);
+         expectAStakeTaken(game);
+     }},
+};
+
+class Paste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(Paste, KeepsWhatThePromptHoldsAndTheGameGoesOn) {
+    const PasteCase& paste = GetParam();
+    TmuxGame game;
+    ASSERT_NO_FATAL_FAILURE(paste.open(game));
+    std::optional<long> peakBefore = game.processValue("status", "VmHWM");
+    ASSERT_TRUE(peakBefore);
+    std::string text = pasteOf(paste.unit, 10000);
+    ASSERT_TRUE(game.paste(text)) << "the paste did not reach the game";
+    EXPECT_TRUE(game.waitForText(paste.column, paste.row, paste.kept))
+        << game.text(paste.column, paste.row, cellsOf(paste.kept) + 2);
+    std::optional<long> peakAfter = game.processValue("status", "VmHWM");
+    ASSERT_TRUE(peakAfter);
+    std::cout << paste.prompt << " prompt paste of " << text.size() << " bytes: VmHWM " << *peakBefore << " kB -> "
+              << *peakAfter << " kB\n";
+    EXPECT_LT(*peakAfter - *peakBefore, pasteMemoryLimitKb);
+    paste.goOn(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachPrompt, Paste, ::testing::ValuesIn(pasteCases), [](const auto& info) {
+    std::string name;
+    for (char c : std::string(info.param.prompt)) name += c == ' ' ? '_' : c;
+    return name;
+});
 
 }  // namespace

@@ -158,29 +158,20 @@ TEST(TerminalHost, AnEmptyNoColorLeavesTheColours) {
     EXPECT_EQ(game.cell(3, 10).background, 1);
 }
 
-// A standard stream closed at start: without error output the game plays, idles, follows resizes
-// and ends on a hang-up; without input or output it is refused.
-TEST(TerminalHost, StartedWithAStandardStreamClosed) {
-    {
-        TmuxGame game({}, {}, 80, 25, {}, {.redirections = "2>&-", .alternateScreen = true});
-        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
-        int pid = game.processId();
-        ASSERT_GT(pid, 0);
-        long before = cpuTicks(pid);
-        std::this_thread::sleep_for(2s);
-        EXPECT_LT(cpuTicks(pid) - before, sysconf(_SC_CLK_TCK) / 10) << "busy while idle";
-        game.resize(70, 20);
-        EXPECT_TRUE(game.waitFor([&] { return screenShows(game, "80 x 25"); })) << "the resize was not followed";
-        kill(pid, SIGHUP);
-        EXPECT_EQ(game.waitForExit(3s), 128 + SIGHUP);
-        EXPECT_TRUE(game.terminalIntact());
-    }
-    for (const char* closed : {"0<&-", "1>&-"}) {
-        SCOPED_TRACE(closed);
-        TmuxGame game({}, {}, 80, 25, {}, {.redirections = closed, .alternateScreen = true});
-        EXPECT_EQ(game.waitForExit(5s), 2);
-        EXPECT_TRUE(screenShows(game, "must be a terminal"));
-    }
+// Standard error closed at start: the game plays, idles, follows resizes and ends on a hang-up.
+TEST(TerminalHost, StartedWithStandardErrorClosed) {
+    TmuxGame game({}, {}, 80, 25, {}, {.redirections = "2>&-", .alternateScreen = true});
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    int pid = game.processId();
+    ASSERT_GT(pid, 0);
+    long before = cpuTicks(pid);
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(cpuTicks(pid) - before, sysconf(_SC_CLK_TCK) / 10) << "busy while idle";
+    game.resize(70, 20);
+    EXPECT_TRUE(game.waitFor([&] { return screenShows(game, "80 x 25"); })) << "the resize was not followed";
+    kill(pid, SIGHUP);
+    EXPECT_EQ(game.waitForExit(3s), 128 + SIGHUP);
+    EXPECT_TRUE(game.terminalIntact());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Steps the end-to-end tests share: getting past the name entry to the stake prompt, reading the
-// purse from the money line, looking for a text anywhere on the pane.
+// Steps the end-to-end tests share: getting past the name entry to the stake prompt, starting a
+// spin, reading the purse from the money line, looking for a text anywhere on the pane.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +40,19 @@ inline std::optional<long> numberAt(TmuxGame& game, int column, int row) {
 inline std::optional<long> purseShown(TmuxGame& game) {
     if (game.text(31, 5, 12) != "Ваши деньги-") return std::nullopt;
     return numberAt(game, 43, 5);
+}
+
+// A result label (Победа or Пpоигpыш) is lit.
+inline bool resultLit(TmuxGame& game) { return game.cell(35, 21).foreground == 10 || game.cell(49, 21).foreground == 10; }
+
+// Stakes 100 and waits until the reels turn, with no result shown yet.
+inline void startSpin(TmuxGame& game) {
+    game.sendText("100");
+    ASSERT_TRUE(game.waitForText(43, 7, "100"));
+    game.sendKeys("Enter");
+    ASSERT_TRUE(game.waitFor([&] { return purseShown(game) == 9900; })) << "the stake was not taken";
+    ASSERT_TRUE(game.waitForText(36, 9, "╔═══════╗")) << "no spin";
+    ASSERT_FALSE(resultLit(game)) << "the spin was over before the test could act in it";
 }
 
 inline bool screenShows(TmuxGame& game, std::string_view text) {
