@@ -9,7 +9,8 @@
 std::string getEnvironment(std::string_view name);
 
 // The name itself when that file exists, else the first dir + "/" + name of the list that exists,
-// else empty. Directories do not count as files.
+// else empty. Directories do not count as files. Where the exact name is not there, a file whose
+// name differs from it only in the case of its letters (Latin and Cyrillic) is taken instead.
 std::string searchFile(std::string_view name, std::string_view dirs);
 
 // The directory holding the running program's executable, empty when the system does not say.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/environment.h"
@@ -43,6 +45,48 @@ TEST_F(EnvironmentTest, DirectoriesAndEmptyEntriesAreNotFound) {
     dir.file("sub/g.sav", "");
     EXPECT_EQ(searchFile("sub/g.sav", ""), "sub/g.sav");
 }
+
+struct CaseSearch {
+    const char* name;
+    std::vector<std::string> files;  // made in the current directory (a name ending in "/": a directory)
+    std::string searched;
+    std::string dirs;  // relative to the current directory
+    std::string found;
+};
+
+void PrintTo(const CaseSearch& c, std::ostream* os) { *os << c.name; }
+
+class CaseOfLetters : public EnvironmentTest, public ::testing::WithParamInterface<CaseSearch> {};
+
+// Where the exact name is not there, a name that differs only in the case of its letters is.
+TEST_P(CaseOfLetters, ExactNameFirstThenOneDifferingOnlyInCase) {
+    const CaseSearch& c = GetParam();
+    for (const std::string& name : c.files) {
+        if (name.back() == '/')
+            std::filesystem::create_directories(dir / name);
+        else
+            dir.file(name, "");
+    }
+    EXPECT_EQ(searchFile(c.searched, c.dirs), c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, CaseOfLetters,
+    ::testing::Values(
+        CaseSearch{"Capitals", {"IVAN.SAV"}, "ivan.sav", "", "IVAN.SAV"},
+        CaseSearch{"SmallLetters", {"kestrom.hlp"}, "KESTROM.HLP", "", "kestrom.hlp"},
+        CaseSearch{"CyrillicCapitals", {"ИВАН.SAV"}, "иван.sav", "", "ИВАН.SAV"},
+        CaseSearch{"CyrillicBeyondTheAlphabetsRun", {"ЁЛКА.sav", "ЄЇЎ.sav"}, "ёлка.sav", "", "ЁЛКА.sav"},
+        CaseSearch{"LettersOnlyNotOtherCharacters", {"IVAN_SAV", "ИВАН.SAV"}, "ivan.sav", "", ""},
+        CaseSearch{"ExactNameFirst", {"KESTROM.HLP", "kestrom.hlp"}, "kestrom.hlp", "", "kestrom.hlp"},
+        CaseSearch{"FirstInByteOrderAmongSeveral", {"kestrom.HLP", "KESTROM.hlp"}, "kestrom.hlp", "",
+                   "KESTROM.hlp"},
+        CaseSearch{"DirectoriesAreNoFiles", {"IVAN.SAV/", "Ivan.sav"}, "ivan.sav", "", "Ivan.sav"},
+        CaseSearch{"OnlyTheLastPartOfTheName", {"sub/IVAN.SAV"}, "sub/ivan.sav", "", "sub/IVAN.SAV"},
+        CaseSearch{"AlongTheList", {"bin/KESTROM.HLP"}, "kestrom.hlp", "none:bin", "bin/KESTROM.HLP"},
+        CaseSearch{"EachDirectoryInTurn", {"KESTROM.HLP", "bin/kestrom.hlp"}, "kestrom.hlp", "bin",
+                   "KESTROM.HLP"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnvironmentTest, GetEnvironmentGivesTheValueOrEmpty) {
     ::setenv("KESTROM_TEST_VALUE", "a:b", 1);
