@@ -39,6 +39,10 @@ constexpr std::uint8_t moneyDigitOffset = 48;
 
 constexpr std::size_t leastMoneyDigits = 7;
 
+// A saved game is 80 bytes at most (a ten-digit purse); a file that goes on far beyond that, with
+// blanks between its fields or whatever else, is no saved game, and the load stops reading it.
+constexpr std::uint64_t savedGameByteLimit = 512;
+
 constexpr std::string_view savedGameExtension = ".sav";
 constexpr std::string_view existsText = " - существует...     "_cp866;
 constexpr std::string_view overwriteQuestion = "...пеpеписать 1/да,0/нет."_cp866;
@@ -97,15 +101,15 @@ int writeSavedGame(const std::string& path) {
 }
 
 // The money line's decoded values, one after the other, make one decimal number. Leading zeros are
-// dropped and a text already too long for 32 bits grows no further, so that a file of any length
-// reads in bounded memory to the same value.
+// dropped and a text already too long for 32 bits grows no further.
 void appendMoneyDigits(std::string& moneyText, std::uint8_t digit) {
     constexpr std::size_t tooLongForInt32 = 11;
     if (moneyText.size() < tooLongForInt32) moneyText += std::to_string(digit);
     moneyText.erase(0, std::min(moneyText.find_first_not_of('0'), moneyText.size()));
 }
 
-// Reads the name and the purse; playerName and money change only when the whole read succeeds.
+// Reads the name and the purse; playerName and money change only when the whole read succeeds
+// within savedGameByteLimit.
 // A name line of fewer than sixteen fields replaces only the first positions; fields beyond the
 // sixteenth have no position and are read past.
 int readSavedGame(const std::string& path) {
@@ -113,7 +117,7 @@ int readSavedGame(const std::string& path) {
     std::copy(std::begin(gameState.playerName), std::end(gameState.playerName), name);
     std::string moneyText;
     int error = withReportedErrors(gameState.dataFile, [&](TextFile& file) {
-        openRead(file, path);
+        openRead(file, path, savedGameByteLimit);
         int position = 0;
         do {
             gameState.fieldText.assign(readField(file, 3));

@@ -1,17 +1,23 @@
 #include "platform/text_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string_view>
 
 #include "platform/runtime.h"
 
 namespace {
 
 constexpr int endOfText = 26;
+constexpr int readFailure = 100;
 constexpr int fileNotOpen = 103;
+constexpr int linksFollowedAtMost = 40;  // as many as the system follows in a path
 
 // The run-time error number a system error is reported as: 2, 3, 5 or 101.
 int errorNumberFor(int systemError) {
@@ -53,10 +59,17 @@ int peek(TextFile& file) {
         return EOF;
     }
     std::ungetc(c, handle);
+    if (file.bytesTaken == file.byteLimit) {
+        failWith(file, readFailure);  // longer than the reader allows
+        return EOF;
+    }
     return c;
 }
 
-void take(TextFile& file) { std::getc(file.handle); }
+void take(TextFile& file) {
+    std::getc(file.handle);
+    ++file.bytesTaken;
+}
 
 std::string directoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -75,6 +88,77 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// The file a path names once symbolic links in its last part are followed (it need not exist):
+// a write replaces that file and leaves the links as they are. Gives a system error or 0.
+int followLinks(std::string path, std::string& target) {
+    for (int hop = 0; hop <= linksFollowedAtMost; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno != ENOENT) return errno;
+            target = path;
+            return 0;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            target = path;
+            return 0;
+        }
+        char link[4096];
+        ssize_t length = ::readlink(path.c_str(), link, sizeof link);
+        if (length < 0) return errno;
+        if (static_cast<std::size_t>(length) == sizeof link) return ENAMETOOLONG;
+        std::string next(link, static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : directoryOf(path) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// Whether an existing file may be replaced. Its write bits are the owner's guard against
+// overwriting, so they count for a process that the system would let write anyway (root).
+bool mayReplace(const std::string& path, const struct stat& info) {
+    return (info.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A file is written under ".NAME.PID.XXXXXX" beside its target.
+std::string temporaryPrefix(const std::string& target) {
+    return "." + baseNameOf(target) + ".";
+}
+
+bool isProcessGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes the temporary files of earlier writes of the target whose process has ended (killed
+// during a write, it had no chance to remove them). A file whose name does not hold a pid is
+// nobody's to remove.
+void removeStaleTemporaries(const std::string& target) {
+    std::string directory = directoryOf(target);
+    std::string prefix = temporaryPrefix(target);
+    DIR* entries = ::opendir(directory.c_str());
+    if (!entries) return;
+    while (const dirent* entry = ::readdir(entries)) {
+        std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        std::string_view rest = name.substr(prefix.size());  // PID.XXXXXX
+        std::size_t dot = rest.find('.');
+        if (dot == 0 || dot == std::string_view::npos || rest.size() - dot - 1 != 6) continue;
+        std::string_view digits = rest.substr(0, dot);
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        if (isProcessGone(static_cast<pid_t>(std::stol(std::string(digits)))))
+            ::unlink((directory + "/" + std::string(name)).c_str());
+    }
+    ::closedir(entries);
+}
+
+// The temporary file keeps what the replaced file had: its mode, and its owner where the
+// process may give it away; a new file gets the mode the umask leaves.
+void takeOverAttributes(int fd, const struct stat* replaced) {
+    if (!replaced) {
+        ::fchmod(fd, newFileMode());
+        return;
+    }
+    int notAllowed = ::fchown(fd, replaced->st_uid, replaced->st_gid);  // then it stays the player's
+    (void)notAllowed;
+    ::fchmod(fd, replaced->st_mode & 07777);  // after the owner: a change of owner clears set-id bits
+}
+
 void discard(TextFile& file) {
     if (file.handle) std::fclose(file.handle);
     if (file.writing && !file.temporaryPath.empty()) ::unlink(file.temporaryPath.c_str());
@@ -88,8 +172,10 @@ void discard(TextFile& file) {
 
 TextFile::~TextFile() { discard(*this); }
 
-void openRead(TextFile& file, const std::string& path) {
+void openRead(TextFile& file, const std::string& path, std::uint64_t byteLimit) {
     discard(file);
+    file.bytesTaken = 0;
+    file.byteLimit = byteLimit;
     // Non-blocking, so that a FIFO cannot hang the open; anything but a regular file is refused.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(file, errno);
@@ -109,12 +195,16 @@ void openRead(TextFile& file, const std::string& path) {
 
 void openWrite(TextFile& file, const std::string& path) {
     discard(file);
+    std::string target;
+    if (int error = followLinks(path, target)) return fail(file, error);
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return fail(file, EACCES);
-    std::string pattern = directoryOf(path) + "/." + baseNameOf(path) + ".XXXXXX";
+    bool replaces = ::stat(target.c_str(), &info) == 0;
+    if (replaces && (!S_ISREG(info.st_mode) || !mayReplace(target, info))) return fail(file, EACCES);
+    removeStaleTemporaries(target);
+    std::string pattern = directoryOf(target) + "/" + temporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return fail(file, errno);
-    ::fchmod(fd, newFileMode());
+    takeOverAttributes(fd, replaces ? &info : nullptr);
     file.handle = ::fdopen(fd, "wb");
     if (!file.handle) {
         int error = errno;
@@ -123,7 +213,7 @@ void openWrite(TextFile& file, const std::string& path) {
         return fail(file, error);
     }
     file.writing = true;
-    file.targetPath = path;
+    file.targetPath = target;
     file.temporaryPath = pattern;
 }
 

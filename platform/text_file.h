@@ -1,6 +1,8 @@
 // DOS text files: lines end in 13 10, code 26 ends the text, fields are read a few characters at
 // a time. A file opened for writing is written to a temporary file beside the target and renamed
-// over it on close, so a failed write never destroys the old file. A failure stops the program
+// over it on close, so a failed write never destroys the old file; the new file keeps the old
+// one's mode and owner, a symbolic link keeps pointing at it, and a file without any write
+// permission is not replaced. A reader may bound how far it reads. A failure stops the program
 // with the run-time error report, unless the file is set to report it: then the first failure is
 // kept for ioResult, the file is dropped (a half-written one removed) and every later operation on
 // it does nothing until the next open.
@@ -22,6 +24,8 @@ struct TextFile {
     bool writing = false;
     std::string targetPath;     // where a written file lands on close
     std::string temporaryPath;  // what is being written meanwhile
+    std::uint64_t bytesTaken = 0;  // read so far
+    std::uint64_t byteLimit = 0;   // a read that would go beyond fails
 
     TextFile() = default;
     TextFile(const TextFile&) = delete;
@@ -29,7 +33,10 @@ struct TextFile {
     ~TextFile();  // an unclosed written file is discarded, the target left as it was
 };
 
-void openRead(TextFile& file, const std::string& path);
+inline constexpr std::uint64_t noByteLimit = UINT64_MAX;
+
+// A reader that looks at more than byteLimit bytes fails with run-time error 100.
+void openRead(TextFile& file, const std::string& path, std::uint64_t byteLimit = noByteLimit);
 void openWrite(TextFile& file, const std::string& path);
 void closeFile(TextFile& file);
 

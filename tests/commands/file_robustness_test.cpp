@@ -1,21 +1,18 @@
 // Saved games and the help file against what a real file system does to them: a saved game that
-// is a directory, junk or 100 MB long, a help file that is a directory, a current directory that
+// is a directory or junk, a help file that is a directory, a current directory that
 // is removed, read-only or full. Each is shown on the screen, the bet line then takes a stake, and
 // the files already there stay as they were.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -232,45 +229,6 @@ TEST_F(FileRobustness, LoadInACurrentDirectoryRemovedMeanwhileFindsNothing) {
     EXPECT_EQ(gameState.bet, 5);
     EXPECT_EQ(gameState.money, 10000);
     EXPECT_EQ(readWhole(cwd / "G.sav"), savedPetr);
-}
-
-// A name line and then 100 MB of leading zeros with one digit 5 at the end: the load reads to
-// the end in little time and memory.
-TEST_F(FileRobustness, HundredMegabyteSavedGameIsReadThroughInBoundedTimeAndMemory) {
-    const std::string path = cwd / "BIG.sav";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << savedPetr.substr(0, 50);
-        std::string zeros;
-        for (int i = 0; i < 21845; ++i) zeros += "048";
-        for (int i = 0; i < 1526; ++i) out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-        out << "053";
-        ASSERT_TRUE(out) << "no room for the file";
-    }
-    std::uintmax_t size = fs::file_size(path);
-    ASSERT_GT(size, 100'000'000u);
-    fs::file_time_type written = fs::last_write_time(path);
-
-    rusage before{};
-    ::getrusage(RUSAGE_SELF, &before);
-    auto start = std::chrono::steady_clock::now();
-    ProgramExit end = playBetLine([] { command(3, "BIG"); });
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage after{};
-    ::getrusage(RUSAGE_SELF, &after);
-    std::cout << "load of " << size << " bytes: " << seconds << " s, peak memory " << before.ru_maxrss << " kB -> "
-              << after.ru_maxrss << " kB\n";
-
-    EXPECT_FALSE(end.scriptExhausted);
-    EXPECT_EQ(playerName(), std::string("Петр"_cp866) + std::string(12, '\0'));
-    EXPECT_EQ(gameState.money, 5) << "the last digit was not read";
-    EXPECT_EQ(gameState.bet, 5);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 8 * 1024) << "the load's memory grows with the file";
-    // Linear in the file: a few seconds here, some tens in a sanitized debug build; a read that
-    // went back over what it had read, or copied it, would take hours.
-    EXPECT_LT(seconds, 120.0);
-    EXPECT_EQ(fs::file_size(path), size);
-    EXPECT_EQ(fs::last_write_time(path), written);
 }
 
 TEST_F(FileRobustness, ReadOnlyCurrentDirectoryRefusesTheSaveAndStillLoads) {

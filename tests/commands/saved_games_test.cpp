@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -364,6 +367,128 @@ TEST_F(SavedGames, CyrillicNameIsWrittenInUtf8) {
     EXPECT_EQ(filesHere(), std::vector<std::string>{"Игра.sav"});
 }
 
+TEST_F(SavedGames, AFileInCapitalsAsksAndTheSaveWritesTheNameAsTyped) {
+    std::string capitals = cwd.file("GAME.SAV", "old");
+    std::vector<Moment>& moments = recordMessageLine();
+    typeName("game");
+    scriptText("1");
+    runProgram(saveGame);
+    EXPECT_TRUE(firstShowing(moments, "game.sav - существует..."));
+    EXPECT_EQ(readWhole(cwd / "game.sav"), savedIvan);
+    EXPECT_EQ(readWhole(capitals), "old");
+    expectBetLineAsItWas();
+}
+
+// --- what a save keeps of the file it replaces ---
+
+struct stat statusOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// A file without any write permission is the player's guard: refused, as root too.
+TEST_F(SavedGames, AWriteProtectedFileIsReportedAndKept) {
+    fs::create_directory(cwd / "saves");
+    std::string pointedAt = cwd.file("saves/real.sav", "old");
+    ::chmod(pointedAt.c_str(), 0444);
+    fs::create_symlink("saves/real.sav", cwd / "LINK.sav");
+    for (mode_t mode : {0444, 0400, 0500}) {
+        SCOPED_TRACE(mode);
+        std::string old = cwd.file("GAME.sav", "old");
+        ::chmod(old.c_str(), mode);
+        struct stat before = statusOf(old);
+        for (const char* name : {"GAME", "LINK"}) {
+            std::vector<Moment>& moments = recordMessageLine();
+            typeName(name);
+            scriptText("1");
+            runProgram(saveGame);
+            expectMessageForTwoSeconds(moments, std::string(name) + ".sav - ошибка записи.");
+            expectBetLineAsItWas();
+        }
+        struct stat after = statusOf(old);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(readWhole(old), "old");
+        EXPECT_EQ(readWhole(pointedAt), "old");
+        EXPECT_EQ(filesHere(), (std::vector<std::string>{"GAME.sav", "LINK.sav", "saves"}));
+        fs::remove(old);
+    }
+}
+
+TEST_F(SavedGames, AReplacedFileKeepsItsModeAndOwner) {
+    bool mayGiveAway = ::geteuid() == 0;
+    for (mode_t mode : {0600, 0664, 0640}) {
+        SCOPED_TRACE(mode);
+        std::string old = cwd.file("GAME.sav", "old");
+        ::chmod(old.c_str(), mode);
+        if (mayGiveAway) {
+            ASSERT_EQ(::chown(old.c_str(), 4242, 4343), 0);
+        }
+        struct stat before = statusOf(old);
+        typeName("GAME");
+        scriptText("1");
+        runProgram(saveGame);
+        EXPECT_EQ(readWhole(old), savedIvan);
+        struct stat after = statusOf(old);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+    }
+    EXPECT_EQ(filesHere(), std::vector<std::string>{"GAME.sav"});
+}
+
+// The link stays a link; the file it points to is replaced in its own directory.
+TEST_F(SavedGames, ASaveOntoASymbolicLinkWritesTheFileItPointsTo) {
+    fs::create_directory(cwd / "saves");
+    std::string pointedAt = cwd.file("saves/real.sav", "old");
+    fs::create_symlink("saves/real.sav", cwd / "GAME.sav");
+    fs::create_symlink("GAME.sav", cwd / "CHAIN.sav");
+    fs::create_symlink(cwd / "saves/new.sav", cwd / "NEW.sav");  // points at no file yet
+    for (const char* name : {"GAME", "CHAIN", "NEW"}) {
+        SCOPED_TRACE(name);
+        typeName(name);
+        scriptText("1");
+        runProgram(saveGame);
+        expectBetLineAsItWas();
+    }
+    EXPECT_EQ(fs::read_symlink(cwd / "GAME.sav"), "saves/real.sav");
+    EXPECT_EQ(fs::read_symlink(cwd / "CHAIN.sav"), "GAME.sav");
+    EXPECT_EQ(fs::read_symlink(cwd / "NEW.sav"), cwd / "saves/new.sav");
+    EXPECT_EQ(readWhole(pointedAt), savedIvan);
+    EXPECT_EQ(readWhole(cwd / "saves/new.sav"), savedIvan);
+    std::vector<std::string> saves;
+    for (const auto& entry : fs::directory_iterator(cwd / "saves")) saves.push_back(entry.path().filename().string());
+    std::sort(saves.begin(), saves.end());
+    EXPECT_EQ(saves, (std::vector<std::string>{"new.sav", "real.sav"}));
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{"CHAIN.sav", "GAME.sav", "NEW.sav", "saves"}));
+}
+
+// A game killed while it saved left its temporary file; the next save of that file removes it once
+// the process named in it is gone, and nothing else.
+TEST_F(SavedGames, ASaveRemovesWhatAnEndedGameLeftHalfWritten) {
+    pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    std::string endedPid = std::to_string(ended), livePid = std::to_string(::getpid());
+    cwd.file(".GAME.sav." + endedPid + ".a1B2c3", "half");
+    const std::vector<std::string> kept = {
+        ".GAME.sav." + livePid + ".a1B2c3",   // its game is still writing
+        ".GAME.sav.a1B2c3",                   // names no process
+        ".GAME.sav." + endedPid + ".a1B2",    // not a temporary name
+        ".OTHER.sav." + endedPid + ".a1B2c3", // another file's
+    };
+    for (const std::string& name : kept) cwd.file(name, "half");
+    typeName("GAME");
+    runProgram(saveGame);
+    std::vector<std::string> expected = kept;
+    expected.push_back("GAME.sav");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesHere(), expected);
+    EXPECT_EQ(readWhole(cwd / "GAME.sav"), savedIvan);
+}
+
 // --- the load ---
 
 TEST_F(SavedGames, MissingFileOfAnEmptyNameIsReportedAndTheLinesRedrawn) {
@@ -441,17 +566,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "9x9321-01\r\n048049", std::string("\0A\xFF", 3) + "DEFGHIJKLMNOP", 1},
         LoadCase{"PurseBeyondThirtyTwoBitsGivesZero", "G", "G.sav",
                  "090\r\n050049052055052056051054052056", "ZBCDEFGHIJKLMNOP", 0},
-        LoadCase{"LongRunOfLeadingZerosReadsToItsValue", "G", "G.sav", "090\r\n" + repeated("048", 4000) + "053",
+        LoadCase{"LongRunOfLeadingZerosReadsToItsValue", "G", "G.sav", "090\r\n" + repeated("048", 150) + "053",
                  "ZBCDEFGHIJKLMNOP", 5},
-        LoadCase{"LongRunOfDigitsGivesZero", "G", "G.sav", "090\r\n" + repeated("057", 4000),
+        LoadCase{"LongRunOfDigitsGivesZero", "G", "G.sav", "090\r\n" + repeated("057", 150),
                  "ZBCDEFGHIJKLMNOP", 0},
+        // 512 bytes, as long as a saved game may be.
+        LoadCase{"BlanksBetweenFieldsUpToTheLimit", "G", "G.sav",
+                 "090" + std::string(486, ' ') + "\r\n048048048048048048053", "ZBCDEFGHIJKLMNOP", 5},
         LoadCase{"EndOfTextMarkEndsTheFile", "G", "G.sav", "090\r\n048055\x1A" "050",
                  "ZBCDEFGHIJKLMNOP", 7},
         // An empty file still reads one empty field on each line: the first position emptied,
         // the purse the code 0 less the digit offset, taken modulo 256.
         LoadCase{"EmptyFile", "G", "G.sav", "", std::string(1, '\0') + "BCDEFGHIJKLMNOP", 208},
         LoadCase{"TypedNameMayLeadIntoADirectory", "sub/G", "sub/G.sav", "090\r\n048052",
-                 "ZBCDEFGHIJKLMNOP", 4}),
+                 "ZBCDEFGHIJKLMNOP", 4},
+        // Made on a PC: the name in capitals.
+        LoadCase{"CapitalsOnDisk", "ivan", "IVAN.SAV", "090\r\n048052", "ZBCDEFGHIJKLMNOP", 4},
+        LoadCase{"CyrillicCapitalsOnDisk", std::string("ёлка"_cp866), "ЁЛКА.SAV", "090\r\n048052",
+                 "ZBCDEFGHIJKLMNOP", 4},
+        LoadCase{"SmallLettersOnDisk", "sub/IVAN", "sub/ivan.sav", "090\r\n048052", "ZBCDEFGHIJKLMNOP", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavedGames, LoadedControlCodesNeitherRingNorMoveTheNameLine) {
@@ -603,6 +736,20 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableFile{"ReadFails",
                                      [](const TempDirectory& dir) {
                                          fs::create_symlink("/proc/self/mem", dir / "G.sav");
+                                     }},
+                      // Longer than a saved game can be, however it is spread out.
+                      UnreadableFile{"OneByteBeyondTheLimit",
+                                     [](const TempDirectory& dir) {
+                                         dir.file("G.sav", "090" + std::string(487, ' ') + "\r\n048048048048048048053");
+                                     }},
+                      UnreadableFile{"SparseFourGigabytes",
+                                     [](const TempDirectory& dir) {
+                                         fs::resize_file(dir.file("G.sav", savedIvan), 4ull << 30);
+                                     }},
+                      // Some tebibytes of zeros, for any user to link to.
+                      UnreadableFile{"PageMap",
+                                     [](const TempDirectory& dir) {
+                                         fs::create_symlink("/proc/self/pagemap", dir / "G.sav");
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
