@@ -74,15 +74,21 @@ std::string findHelpFile() {
     return found;
 }
 
-// The next field of up to three characters. A line end is no part of the format: it is passed
-// over, also inside a field, so a file broken into lines reads as the run of fields it holds.
-ShortString<3> readHelpField(TextFile& file) {
-    ShortString<3> field;
-    for (;;) {
+// The most line ends passed over while looking for one field: more are no help text.
+constexpr int lineEndsPassedAtMost = 80;
+
+// The next field of up to three characters, empty at the end of the text. A line end is no part
+// of the format: it is passed over, also inside a field, so a file broken into lines reads as the
+// run of fields it holds and line ends at its end add nothing. False when the field is not found
+// within lineEndsPassedAtMost line ends.
+bool readHelpField(TextFile& file, ShortString<3>& field) {
+    field.clear();
+    for (int lineEnds = 0; lineEnds <= lineEndsPassedAtMost; ++lineEnds) {
         field.push(readField(file, static_cast<std::uint8_t>(3 - field.size())).view());
-        if (field.size() == 3 || atFileEnd(file)) return field;
+        if (field.size() == 3 || atFileEnd(file)) return true;
         skipLine(file);  // the read stopped before a 13
     }
+    return false;
 }
 
 // The character's glyph at (column, row), the cursor one column on. The codes the console takes
@@ -97,11 +103,16 @@ void writeGlyphAt(std::uint8_t column, std::uint8_t row, std::uint8_t code) {
     }
 }
 
-void pageThrough(TextFile& file) {
+// Shows the fields page by page; false when the file holds something other than help text.
+// Every field is read before the one before it is shown, so that line ends before the end of
+// the text cannot start a field (or a page) of their own.
+bool pageThrough(TextFile& file) {
     std::uint8_t helpColumn = firstColumn;
     std::uint8_t helpRow = firstRow;
+    ShortString<3> next;
+    if (!readHelpField(file, next)) return false;
     do {
-        gameState.fieldText = readHelpField(file);
+        gameState.fieldText = next;
         writeGlyphAt(helpColumn, helpRow, static_cast<std::uint8_t>(decimalValue(gameState.fieldText.view()) & 0xFF));
         ++helpColumn;
         if (pageWhereX() == lastColumn + 1) {
@@ -114,16 +125,20 @@ void pageThrough(TextFile& file) {
             waitAtPrompt();
             showTitle();
         }
-    } while (!atFileEnd(file));
+        if (!readHelpField(file, next)) return false;
+    } while (!next.empty());
+    return true;
 }
 
 // Shows the help file found; false when it could not be opened or read to its end.
 bool showHelpFile() {
-    return withReportedErrors(gameState.dataFile, [](TextFile& file) {
-               openRead(file, gameState.foundPath);
-               if (file.error == 0) pageThrough(file);
-               closeFile(file);
-           }) == 0;
+    bool helpText = false;
+    int error = withReportedErrors(gameState.dataFile, [&](TextFile& file) {
+        openRead(file, gameState.foundPath);
+        if (file.error == 0) helpText = pageThrough(file);
+        closeFile(file);
+    });
+    return error == 0 && helpText;
 }
 
 void restoreUpperField() {

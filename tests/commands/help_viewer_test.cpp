@@ -153,6 +153,21 @@ TEST_F(HelpViewer, SevenHundredFiftyFieldsFillOnePageThenAnEmptyPageHoldsTheClos
     EXPECT_FALSE(openHelp(2).scriptExhausted);
 }
 
+// Line ends after the last field add no cell: 749 fields stay one page, closed by one Enter.
+TEST_F(HelpViewer, LineEndsAtTheEndOfTheTextAddNothing) {
+    for (const char* ending : {"\r\n", "\r\n\r\n", "\r", "\r\n\x1A"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        helpInCurrentDirectory(fieldsOf(letters(749)) + ending);
+        startBetLine();
+        ASSERT_TRUE(openHelp(0).scriptExhausted);
+        expectTitleAndPrompt();
+        EXPECT_EQ(textRow(14), letters(749).substr(675) + " ");
+        EXPECT_EQ(attributeAt(77, 14), lightGreenOnBlue) << "nothing was written in the 750th cell";
+        startBetLine();
+        EXPECT_FALSE(openHelp(1).scriptExhausted);
+    }
+}
+
 TEST_F(HelpViewer, TheSevenHundredFiftyFirstFieldStandsAloneAtTheTopLeftOfTheSecondPage) {
     helpInCurrentDirectory(fieldsOf(letters(750) + "#"));
     ASSERT_TRUE(openHelp(1).scriptExhausted);
@@ -243,6 +258,13 @@ const SearchCase searchCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerSearch, ::testing::ValuesIn(searchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HelpViewer, AHelpFileInCapitalsIsFound) {
+    current.file("KESTROM.HLP", fieldsOf("C"));
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    EXPECT_EQ(characterAt(3, 5), 'C');
+    EXPECT_EQ(gameState.foundPath, "KESTROM.HLP");
+}
+
 TEST_F(HelpViewer, ADirectoryNamedLikeTheHelpFileIsNoHelpFile) {
     std::filesystem::create_directory(current / "kestrom.hlp");
     onPath.file("kestrom.hlp", fieldsOf("P"));
@@ -262,6 +284,19 @@ TEST_F(HelpViewer, AHelpFileThatCannotBeReadIsReportedAndTheGameGoesOn) {
     startBetLine();
     EXPECT_EQ(openHelp(1).code, -1);
     EXPECT_EQ(gameState.dataFile.onError, FileErrors::stop) << "later file errors stop as before";
+}
+
+// A field is looked for behind a bounded run of line ends, so that a file of a few fields and
+// then nothing but line ends is told apart at once rather than read to its end.
+TEST_F(HelpViewer, AFieldBehindAMegabyteOfLineEndsIsNoHelpText) {
+    for (const std::string& lineEnd : {std::string("\r"), std::string("\r\n")}) {
+        std::string lineEnds;
+        for (int i = 0; i < (1 << 20); ++i) lineEnds += lineEnd;
+        helpInCurrentDirectory(fieldsOf("AB") + lineEnds + fieldsOf("C"));
+        startBetLine();
+        ASSERT_TRUE(openHelp(0).scriptExhausted);
+        EXPECT_EQ(screenText(23, 10, 36), "Файл < kestrom.hlp > не читается !!!");
+    }
 }
 
 TEST_F(HelpViewer, TenMegabytesOfDigitsArePagedThrough) {
