@@ -1,5 +1,7 @@
 #include "cabinet/purse_lines.h"
 
+#include <cstdint>
+
 #include "cabinet/places.h"
 #include "console/box_glyphs.h"
 #include "console/colours.h"
@@ -15,12 +17,14 @@ namespace {
 constexpr Colour moneyLineColour = lightGreen;
 
 // A purse of more than seven digits runs over the purse box's right frame (column 50) and up to
-// column 52. Once the purse is narrower again, the frame and the blanks beyond it are put back,
-// so that no digit of the old purse seems to lengthen the new one; the money line's colour is
-// current again afterwards.
+// column 52. Whatever stood there before, the cells after the purse are blanked up to column 52
+// and the frame is put back where the purse leaves it free, so that no digit of an older, wider
+// purse seems to lengthen the new one; the money line's colour is current again afterwards.
 void mendPurseFrame() {
-    if (pageWhereX() > purseBoxRight) return;
-    writeTextAt(purseBoxRight + 1, moneyLine.y, "  ");
+    constexpr std::uint8_t widestPurseEnd = moneyDigits.x + 9;  // ten digits
+    std::uint8_t afterPurse = pageWhereX();
+    for (std::uint8_t column = afterPurse; column <= widestPurseEnd; ++column) writeChar(' ');
+    if (afterPurse > purseBoxRight) return;
     pageTextColor(lightCyan);
     writeCharAt(purseBoxRight, moneyLine.y, doubleVertical);
     pageTextColor(moneyLineColour);
