@@ -1,5 +1,6 @@
 #include "shell/game.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "cabinet/cabinet.h"
@@ -63,10 +64,11 @@ void playRound() {
     drawMoneyLine();
     drawPayoutTable(outcomeNothing);
     spinReels();
+    std::int32_t purseBeforePayout = gameState.money;
     scoreReels();
     if (gameState.money <= 0) gameOver();
     drawPayoutTable(gameState.outcome);
-    announceResult();
+    announceResult(gameState.money - purseBeforePayout);
     gameState.outcome = outcomeNothing;
 }
 
@@ -78,12 +80,12 @@ void resetResultArea() {
     writeTextAt(lossAmountLine, amountBlanks);
 }
 
-void announceResult() {
+void announceResult(std::int32_t paid) {
     if (gameState.outcome != outcomeNothing) {
         pageTextColor(lightGreen);
         writeTextAt(winLabelPlace, winLabel);
         gotoPlace(winAmountPlace);
-        writeNumber(winAmount(gameState.outcome, gameState.bet));
+        writeNumber(std::min(winAmount(gameState.outcome, gameState.bet), paid));
         writeChar('$');
     }
     if (isLesserWin(gameState.outcome)) sweepSpeaker(80, 100);

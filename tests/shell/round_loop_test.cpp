@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,16 +21,22 @@ namespace {
 
 constexpr std::uint8_t lightGreenOnBlue = 0x1A;
 
-// A seed after which the next spin pays (or does not pay), found by trying the spin itself.
-std::uint64_t seedWhoseSpin(bool pays) {
+// A seed after which the next spin ends in an outcome wanted, found by trying the spin itself.
+template <typename Wanted>
+std::uint64_t seedWhoseSpinEnds(Wanted wanted) {
     for (std::uint64_t seed = 1;; ++seed) {
         resetAll();
         seedRandom(seed);
         gameState.outcome = outcomeNothing;
         spinReels();
         scoreReels();
-        if ((gameState.outcome != outcomeNothing) == pays) return seed;
+        if (wanted(gameState.outcome)) return seed;
     }
+}
+
+// A seed after which the next spin pays (or does not pay).
+std::uint64_t seedWhoseSpin(bool pays) {
+    return seedWhoseSpinEnds([pays](std::int16_t outcome) { return (outcome != outcomeNothing) == pays; });
 }
 
 // A game in its round loop: purse and seed given, the stake typed for the next round.
@@ -94,6 +102,15 @@ TEST_F(RoundLoopTest, AWinningRoundPaysWhatItAnnounces) {
     EXPECT_EQ(attributeAt(49, 21) & 0x0F, 11);
     EXPECT_NE(screenText(35, 23, 11).find('$'), std::string::npos);
     EXPECT_EQ(gameState.outcome, outcomeNothing);
+}
+
+// At the purse's 32-bit limit a win adds only what fits, and that is what the round announces.
+TEST_F(RoundLoopTest, AWinAtThePursesLimitAnnouncesWhatItAdded) {
+    std::uint64_t seed = seedWhoseSpinEnds([](std::int16_t outcome) { return winAmount(outcome, 100) > 100; });
+    prepareRound(INT32_MAX, seed, "100");
+    playRound();
+    EXPECT_EQ(gameState.money, INT32_MAX);
+    EXPECT_EQ(screenText(35, 23, 4), "100$");
 }
 
 TEST_F(RoundLoopTest, AStakeOfZeroLeavesThePurse) {
