@@ -5,7 +5,9 @@
 // file is left as it was; only the message line, the name line, the money line and the stake
 // line change on the screen, the message line blank again, the loaded name shown on the name
 // line; the cursor waits at the start of an empty stake field in light green, and the bet line
-// then takes a stake. A game saved and loaded back is the game that was saved.
+// then takes a stake. A file the load would have to read beyond 512 bytes changes nothing but
+// the message line, and the stake typed before goes on. A game saved and loaded back is the
+// game that was saved.
 //
 // Input: a mode byte. Even: the rest is the saved game's contents. Odd: the rest gives the
 // sixteen name codes and four bytes of purse (its top bit cleared) to save, then load back.
@@ -40,6 +42,7 @@ const char* const savedGame = "G.sav";
 const std::uint8_t startName[playerNameLength] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H',
                                                    'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P'};
 constexpr std::int32_t startMoney = 777;
+constexpr std::size_t savedGameByteLimit = 512;  // the most a load reads
 
 std::string readWhole(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,7 +65,7 @@ bool endsLine(std::string_view text, std::size_t at) { return at >= text.size() 
 
 // The fields of the line that starts at `at`: up to three characters each, blanks and control
 // codes (up to 32) between them passed over, the line ending at 13, 26 or the end. Leaves `at`
-// at the start of the next line: past 13 and a 10 right after it, or where the text ends.
+// where the line ends.
 std::vector<std::string_view> lineFields(std::string_view text, std::size_t& at) {
     std::vector<std::string_view> fields;
     do {
@@ -71,11 +74,15 @@ std::vector<std::string_view> lineFields(std::string_view text, std::size_t& at)
         fields.push_back(text.substr(start, at - start));
         while (!endsLine(text, at) && static_cast<std::uint8_t>(text[at]) <= 32) ++at;
     } while (!endsLine(text, at));
+    return fields;
+}
+
+// From a line's end to the start of the next line: past 13 and a 10 right after it.
+void passLineEnd(std::string_view text, std::size_t& at) {
     if (at < text.size() && text[at] == 13) {
         ++at;
         if (at < text.size() && text[at] == 10) ++at;
     }
-    return fields;
 }
 
 // Leading blanks, an optional sign and digits; anything else, or nothing, gives 0.
@@ -96,6 +103,7 @@ int fieldValue(std::string_view field) {
 struct Expected {
     std::uint8_t name[playerNameLength];
     std::int32_t money;
+    bool refused = false;  // the file is longer than a load reads: nothing changes
 };
 
 Expected expectedLoad(std::string_view contents) {
@@ -103,11 +111,19 @@ Expected expectedLoad(std::string_view contents) {
     std::copy(std::begin(startName), std::end(startName), expected.name);
     std::size_t at = 0;
     std::vector<std::string_view> nameFields = lineFields(contents, at);
+    passLineEnd(contents, at);
+    std::vector<std::string_view> moneyFields = lineFields(contents, at);
+    // The load looks at every byte up to where the money line ends, and at none beyond.
+    if (at >= savedGameByteLimit && contents.size() > savedGameByteLimit) {
+        expected.money = startMoney;
+        expected.refused = true;
+        return expected;
+    }
     for (std::size_t k = 0; k < nameFields.size() && k < playerNameLength; ++k)
         expected.name[k] = static_cast<std::uint8_t>(fieldValue(nameFields[k]));
     // The decoded digits, one after the other, make one decimal number of any length.
     std::string digits;
-    for (std::string_view field : lineFields(contents, at))
+    for (std::string_view field : moneyFields)
         digits += std::to_string(static_cast<std::uint8_t>(fieldValue(field) - moneyDigitOffset));
     digits.erase(0, digits.find_first_not_of('0'));
     expected.money = digits.size() <= 10 && std::stoll("0" + digits) <= INT32_MAX ? std::stoi("0" + digits) : 0;
@@ -133,16 +149,17 @@ bool loadMayWrite(int column, int row) {
            (row == 5 && column >= 31 && column <= 52) || (row == 7 && column >= 34 && column <= 48);
 }
 
-void checkScreenAfterLoad(const Screen& before) {
+void checkScreenAfterLoad(const Screen& before, bool refused) {
     for (int row = 1; row <= videoRows; ++row) {
         for (int column = 1; column <= videoColumns; ++column) {
-            if (loadMayWrite(column, row)) continue;
+            if (refused ? row == 17 : loadMayWrite(column, row)) continue;
             const VideoCell& was = before.cells[row - 1][column - 1];
             require(characterAt(column, row) == was.character && attributeAt(column, row) == was.attribute,
                     "the load writes only its lines");
         }
     }
     for (int column = 31; column <= 60; ++column) require(characterAt(column, 17) == ' ', "the message line is blank");
+    if (refused) return;
     for (int k = 0; k < playerNameLength; ++k) {
         std::uint8_t code = gameState.playerName[k];
         bool control = code == 7 || code == 8 || code == 10 || code == 13;
@@ -168,16 +185,18 @@ void loadAndCheck(const Expected& expected, const std::string& contents) {
             "the name is what the file says");
     require(gameState.money == expected.money, "the purse is what the file says");
     require(readWhole(savedGame) == contents, "the load leaves the file as it was");
-    require(gameState.betText.empty(), "the stake entry starts afresh");
-    require(pageWhereX() == 43 && pageWhereY() == 7, "the cursor waits at the start of the stake field");
+    std::string_view stakeLeft = expected.refused ? "12" : "";
+    require(gameState.betText.view() == stakeLeft, "the stake entry starts afresh after a load, goes on after a refusal");
+    require(pageWhereX() == 43 + stakeLeft.size() && pageWhereY() == 7, "the cursor waits behind the stake typed");
     require(consoleAttribute() == lightGreenOnBlue, "the stake is typed in light green on blue");
     require(gameState.dataFile.handle == nullptr, "the file is closed");
-    checkScreenAfterLoad(before);
+    checkScreenAfterLoad(before, expected.refused);
 
     scriptText("5");
     scriptEnter();
     end = runProgram(enterBet);
-    require(end.code == -1 && !end.scriptExhausted && gameState.bet == 5, "the bet line takes a stake after a load");
+    require(end.code == -1 && !end.scriptExhausted && gameState.bet == (expected.refused ? 125 : 5),
+            "the bet line takes a stake after a load");
 }
 
 void writeFile(const std::string& contents) {
