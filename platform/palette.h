@@ -6,6 +6,7 @@
 
 struct Rgb {
     int red, green, blue;
+    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // VGA 0-15: black, blue, green, cyan, red, magenta, brown, light grey, then their bright forms.

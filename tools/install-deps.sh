@@ -36,6 +36,9 @@ need play command ninja ninja-build
 need play command pkg-config pkg-config
 need play library ncursesw libncurses-dev
 need play library sdl2 libsdl2-dev
+# The window game's font, read with zlib (the icons are drawn from it at build time too):
+need play library zlib zlib1g-dev
+need play file /usr/share/consolefonts/cp866-8x16.psf.gz console-data
 
 need test library gtest libgtest-dev
 need test command tmux tmux

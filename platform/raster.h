@@ -1,0 +1,23 @@
+// Page 0 of the video memory as a VGA adapter showed it in the 80 x 25 text mode: 720 x 400
+// pixels, cells of 9 x 16 with the font's 8 columns and a ninth that repeats the eighth for the
+// line-drawing codes 192-223 (so box lines join) and is background for every other code; the
+// sixteen VGA colours; blinking cells in the phase given; no cursor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/font.h"
+#include "platform/video.h"
+
+inline constexpr int cellWidth = 9;
+inline constexpr int rasterWidth = videoColumns * cellWidth;  // 720
+inline constexpr int rasterHeight = videoRows * glyphHeight;  // 400
+inline constexpr std::size_t rasterBytes = std::size_t{rasterWidth} * rasterHeight * 3;
+
+// Whether the cell's pixel (0-8 across, 0-15 down) shows the foreground.
+bool cellPixelLit(const Font& font, std::uint8_t character, int row, int column);
+
+// Pixels row by row from the top left, three bytes each: red, green, blue.
+void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown, std::span<std::uint8_t, rasterBytes> pixels);
