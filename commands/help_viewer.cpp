@@ -21,6 +21,7 @@
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
+#include "texts/game_texts.h"
 
 std::vector<std::string> helpFallbackDirectories = [] {
     std::vector<std::string> directories;
@@ -34,8 +35,6 @@ std::vector<std::string> helpFallbackDirectories = [] {
 }();
 
 namespace {
-
-constexpr std::string_view helpFileName = "kestrom.hlp";
 
 constexpr std::string_view title = "С П Р А В К А"_cp866;
 constexpr std::string_view pagePrompt = "Для пpодолжения нажмите ввод"_cp866;  // Latin "p"
@@ -65,13 +64,19 @@ void waitAtPrompt() {
 }
 
 // The current directory, then PATH, then the fallback directories.
-std::string findHelpFile() {
-    std::string found = searchFile(helpFileName, getEnvironment("PATH"));
+std::string findHelpFile(std::string_view name) {
+    std::string found = searchFile(name, getEnvironment("PATH"));
     for (const std::string& directory : helpFallbackDirectories) {
         if (!found.empty()) break;
-        if (!directory.empty()) found = searchFile(directory + "/" + std::string(helpFileName), "");
+        if (!directory.empty()) found = searchFile(directory + "/" + std::string(name), "");
     }
     return found;
+}
+
+// The help of the chosen language, else the Russian help.
+std::string findHelpFile() {
+    std::string found = findHelpFile(helpFileName());
+    return found.empty() ? findHelpFile(russianHelpFileName) : found;
 }
 
 // The most line ends passed over while looking for one field: more are no help text.

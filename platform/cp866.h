@@ -65,6 +65,18 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     return ch;
 }
 
+// Passes the code page 866 code of each character of the UTF-8 text to put, in order; false, and
+// nothing more passed, at the first character code page 866 lacks.
+template <typename Put>
+constexpr bool encodeCp866(std::string_view utf8, Put put) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        int code = unicodeToCp866(decodeUtf8(utf8, pos));
+        if (code < 0) return false;
+        put(static_cast<char>(code));
+    }
+    return true;
+}
+
 // Each byte as the character the PC shows for it (code 0 as a blank).
 std::string cp866ToUtf8(std::string_view text);
 
@@ -93,12 +105,8 @@ void characterMissingFromCodePage866();  // not constexpr: calling it at compile
 template <Utf8Literal Source>
 consteval auto encode() {
     Encoded<sizeof(Source.text)> out;
-    std::string_view text = Source.view();
-    for (std::size_t pos = 0; pos < text.size();) {
-        int code = unicodeToCp866(decodeUtf8(text, pos));
-        if (code < 0) characterMissingFromCodePage866();
-        out.bytes[out.length++] = static_cast<char>(code);
-    }
+    if (!encodeCp866(Source.view(), [&](char code) { out.bytes[out.length++] = code; }))
+        characterMissingFromCodePage866();
     return out;
 }
 

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/language.h"
 #include "shell/game.h"
+#include "texts/game_texts.h"
 
 namespace {
 
@@ -67,6 +69,8 @@ void readCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     readCommandLine(argc, argv);
     hostStart();
+    useCatalogues(programCatalogueDirectory());
+    lookUpGameTexts();
     try {
         runGame();
     } catch (const std::exception& error) {

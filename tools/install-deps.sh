@@ -39,6 +39,8 @@ need play library sdl2 libsdl2-dev
 # The window game's font, read with zlib (the icons are drawn from it at build time too):
 need play library zlib zlib1g-dev
 need play file /usr/share/consolefonts/cp866-8x16.psf.gz console-data
+# msgfmt compiles the catalogues of the game's texts:
+need play command msgfmt gettext
 
 need test library gtest libgtest-dev
 need test command tmux tmux

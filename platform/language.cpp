@@ -1,0 +1,44 @@
+#include "platform/language.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <libintl.h>
+#include <sys/stat.h>
+
+#include "platform/environment.h"
+
+namespace {
+
+constexpr const char* textDomain = "kestrom";
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string programCatalogueDirectory() {
+    std::string program = executableDirectory();
+    std::string besideProgram = program + "/" + KESTROM_LOCALE_FROM_PROGRAM;
+    if (!program.empty() && isDirectory(besideProgram)) return besideProgram;
+    return KESTROM_LOCALE_DIRECTORY;
+}
+
+void useCatalogues(const std::string& directory) {
+    std::setlocale(LC_MESSAGES, "");
+    bindtextdomain(textDomain, directory.c_str());
+    bind_textdomain_codeset(textDomain, "UTF-8");  // whatever the locale's own character set
+    textdomain(textDomain);
+}
+
+void chooseLanguage(const std::string& languages) {
+    // gettext passes over LANGUAGE under the C locale; C.UTF-8 is C in all else.
+    const char* locale = std::setlocale(LC_MESSAGES, nullptr);
+    if (locale == nullptr || std::strcmp(locale, "C") == 0) std::setlocale(LC_MESSAGES, "C.UTF-8");
+    setenv("LANGUAGE", languages.c_str(), 1);
+    textdomain(textDomain);  // gettext forgets what it looked up before
+}
+
+const char* translated(const char* text) { return dgettext(textDomain, text); }
