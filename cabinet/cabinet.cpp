@@ -10,8 +10,8 @@
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "reels/payout_legend.h"
+#include "texts/game_texts.h"
 
 namespace {
 
@@ -88,24 +88,24 @@ void drawKeyBar() {
     pageTextColor(yellow);
     writeTextAt(soundIndicator, soundIndicatorOn);
     pageTextColor(black);
-    writeTextAt(6, keyBarRow, "Спpавка"_cp866);
-    writeTextAt(18, keyBarRow, "Сохpанить"_cp866);
-    writeTextAt(32, keyBarRow, "Загpузить"_cp866);
-    writeTextAt(46, keyBarRow, "Звук"_cp866);
-    writeTextAt(56, keyBarRow, "Выход"_cp866);
+    writeTextAt(6, keyBarRow, "Спpавка"_text);
+    writeTextAt(18, keyBarRow, "Сохpанить"_text);
+    writeTextAt(32, keyBarRow, "Загpузить"_text);
+    writeTextAt(46, keyBarRow, "Звук"_text);
+    writeTextAt(56, keyBarRow, "Выход"_text);
 }
 
 void drawQuickHelp() {
     pageTextColor(lightGreen);
-    writeTextAt(63, 17, " Быстpая спpавка"_cp866);
+    writeTextAt(63, 17, " Быстpая спpавка"_text);
     pageTextColor(lightCyan);
-    writeTextAt(63, 18, "x - Ставка"_cp866);
-    writeTextAt(63, 19, "* - Любой знак"_cp866);
+    writeTextAt(63, 18, "x - Ставка"_text);
+    writeTextAt(63, 19, "* - Любой знак"_text);
     pageTextColor(lightGreen);
-    writeTextAt(63, 20, "    Ответы"_cp866);
+    writeTextAt(63, 20, "    Ответы"_text);
     pageTextColor(lightCyan);
-    writeTextAt(63, 21, "\"1\" - Да"_cp866);
-    writeTextAt(63, 22, "\"0\" - Нет"_cp866);
+    writeTextAt(63, 21, "\"1\" - Да"_text);
+    writeTextAt(63, 22, "\"0\" - Нет"_text);
 }
 
 }  // namespace

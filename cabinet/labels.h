@@ -3,14 +3,14 @@
 
 #include <string_view>
 
-#include "platform/cp866.h"
+#include "texts/game_texts.h"
 
 // The result labels of the message box: win at (32,21), loss at (47,21).
-inline constexpr std::string_view winLabel = "   Победа"_cp866;
-inline constexpr std::string_view lossLabel = "  Пpоигpыш"_cp866;
+inline constexpr GameText winLabel = "   Победа"_text;
+inline constexpr GameText lossLabel = "  Пpоигpыш"_text;
 
 // The label of the name line, at columns 32-42 of row 19; the name follows from column 43.
-inline constexpr std::string_view namePrompt = "Ваше имя : "_cp866;
+inline constexpr GameText namePrompt = "Ваше имя : "_text;
 
 // The sound indicator in its sound-on form at columns 75-77 of the key bar: two notes around a
 // code-0 cell, yellow on light grey.

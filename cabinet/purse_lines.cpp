@@ -9,7 +9,7 @@
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
+#include "texts/game_texts.h"
 
 namespace {
 
@@ -34,12 +34,12 @@ void mendPurseFrame() {
 
 void drawMoneyLine() {
     writeTextAt(moneyDigits, "       ");
-    writeTextAt(moneyLine, "Ваши деньги-"_cp866);
+    writeTextAt(moneyLine, "Ваши деньги-"_text);
     writeNumber(gameState.money);
     mendPurseFrame();
 }
 
 void drawStakeLine() {
-    writeTextAt(stakeLine, "Ставка -       "_cp866);
+    writeTextAt(stakeLine, "Ставка -       "_text);
     gotoPlace(stakeField);
 }

@@ -19,10 +19,10 @@
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "reels/effects.h"
+#include "texts/game_texts.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ constexpr std::uint8_t keyF10 = functionKeyScanCode(10);
 
 constexpr std::size_t stakeDigits = 6;
 
-constexpr std::string_view exitQuestion = " Вы действительно выходите ?"_cp866;
-static_assert(exitQuestion.size() == 28);
+constexpr GameText exitQuestion = " Вы действительно выходите ?"_text;
+static_assert(exitQuestion.russianCells() == 28);
 
 // Replaces the character left of the cursor by a blank and leaves the cursor on that blank.
 void stepBackOneCell() {

@@ -13,14 +13,14 @@
 #include "console/screen_write.h"
 #include "console/text_page.h"
 #include "game_state.h"
-#include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "texts/game_texts.h"
 
 namespace {
 
-constexpr std::string_view fileNamePrompt = "Введите имя файла : "_cp866;
-static_assert(fileNamePrompt.size() == 20);
-constexpr Place typedName{messageLine.x + fileNamePrompt.size(), messageLine.y};  // right behind the prompt
+constexpr GameText fileNamePrompt = "Введите имя файла : "_text;
+static_assert(fileNamePrompt.russianCells() == 20);
+constexpr Place typedName{messageLine.x + fileNamePrompt.russianCells(), messageLine.y};  // right behind the prompt
 constexpr std::size_t fileNameLimit = 8;
 
 // The field behind the prompt: blanked to column 59, then the name so far.

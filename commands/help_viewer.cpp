@@ -17,7 +17,6 @@
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/environment.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
@@ -36,11 +35,11 @@ std::vector<std::string> helpFallbackDirectories = [] {
 
 namespace {
 
-constexpr std::string_view title = "С П Р А В К А"_cp866;
-constexpr std::string_view pagePrompt = "Для пpодолжения нажмите ввод"_cp866;  // Latin "p"
-constexpr std::string_view missingMessage = "Файл < kestrom.hlp > не найден !!!"_cp866;
-constexpr std::string_view unreadableMessage = "Файл < kestrom.hlp > не читается !!!"_cp866;
-static_assert(title.size() == 13 && pagePrompt.size() == 28 && missingMessage.size() == 34);
+constexpr GameText title = "С П Р А В К А"_text;
+constexpr GameText pagePrompt = "Для пpодолжения нажмите ввод"_text;  // Latin "p"
+constexpr GameText missingMessage = "Файл < kestrom.hlp > не найден !!!"_text;
+constexpr GameText unreadableMessage = "Файл < kestrom.hlp > не читается !!!"_text;
+static_assert(title.russianCells() == 13 && pagePrompt.russianCells() == 28 && missingMessage.russianCells() == 34);
 
 constexpr Place titlePlace{33, 4};
 constexpr Place promptPlace{26, 15};

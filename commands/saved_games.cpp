@@ -30,6 +30,7 @@
 #include "platform/environment.h"
 #include "platform/keyboard.h"
 #include "platform/text_file.h"
+#include "texts/game_texts.h"
 
 namespace {
 
@@ -44,13 +45,14 @@ constexpr std::size_t leastMoneyDigits = 7;
 constexpr std::uint64_t savedGameByteLimit = 512;
 
 constexpr std::string_view savedGameExtension = ".sav";
-constexpr std::string_view existsText = " - существует...     "_cp866;
-constexpr std::string_view overwriteQuestion = "...пеpеписать 1/да,0/нет."_cp866;
-constexpr std::string_view notFoundText = " - не найден."_cp866;
-constexpr std::string_view writeErrorText = " - ошибка записи."_cp866;
-constexpr std::string_view readErrorText = " - ошибка чтения."_cp866;
-constexpr std::string_view invalidNameText = " - недопустимое имя."_cp866;
-static_assert(existsText.size() == 21 && overwriteQuestion.size() == 25 && notFoundText.size() == 13);
+constexpr GameText existsText = " - существует...     "_text;
+constexpr GameText overwriteQuestion = "...пеpеписать 1/да,0/нет."_text;
+constexpr GameText notFoundText = " - не найден."_text;
+constexpr GameText writeErrorText = " - ошибка записи."_text;
+constexpr GameText readErrorText = " - ошибка чтения."_text;
+constexpr GameText invalidNameText = " - недопустимое имя."_text;
+static_assert(existsText.russianCells() == 21 && overwriteQuestion.russianCells() == 25 &&
+              notFoundText.russianCells() == 13);
 
 constexpr std::uint16_t questionDelayMs = 3000;
 constexpr std::uint16_t messageDelayMs = 2000;

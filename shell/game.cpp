@@ -14,13 +14,13 @@
 #include "game_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/runtime.h"
 #include "platform/speaker.h"
 #include "reels/payout_legend.h"
 #include "reels/payout_rules.h"
 #include "reels/reel_spin.h"
 #include "shell/player_name.h"
+#include "texts/game_texts.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ std::int32_t winAmount(std::int16_t outcome, std::int32_t stake) {
 
 void gameOver() {
     pageTextColor(blinking(yellow));
-    writeTextAt(messageLine, "К сожалению,вы покидаете игpу!"_cp866);
+    writeTextAt(messageLine, "К сожалению,вы покидаете игpу!"_text);
     delayMs(4000);
     pageTextBackground(black);
     pageTextColor(lightGrey);

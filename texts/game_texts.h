@@ -43,7 +43,7 @@ inline constexpr TextSource gameTextSources[] = {
     {"Ставка -       ", Fit::exactly, "purse box, before the stake and its blanks"},
     {"К сожалению,вы покидаете игpу!", Fit::upTo, "message line, the game is over"},
     {" Вы действительно выходите ?", Fit::upTo, "message line, F10"},
-    {"Введите имя файла : ", Fit::upTo, "message line, F2 and F3 before the file name"},
+    {"Введите имя файла : ", Fit::exactly, "message line, F2 and F3 before the file name"},
     {" - существует...     ", Fit::exactly, "message line, F2 after the file name"},
     {"...пеpеписать 1/да,0/нет.", Fit::exactly, "message line, F2 over the start of the line"},
     {" - не найден.", Fit::upTo, "message line, F3 after the file name"},
@@ -64,6 +64,12 @@ class GameText {
 public:
     constexpr explicit GameText(std::size_t index) : index_(index) {}
     operator std::string_view() const { return shownGameText(index_); }
+    // The cells its Russian text fills.
+    constexpr std::size_t russianCells() const {
+        std::size_t cells = 0;
+        encodeCp866(gameTextSources[index_].russian, [&](char) { ++cells; });
+        return cells;
+    }
 
 private:
     std::size_t index_;

@@ -20,7 +20,9 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/headless/headless_host.h"
+#include "platform/language.h"
 #include "tests/commands/fresh_cabinet.h"
+#include "texts/game_texts.h"
 
 namespace {
 
@@ -263,6 +265,59 @@ TEST_F(HelpViewer, AHelpFileInCapitalsIsFound) {
     ASSERT_TRUE(openHelp(0).scriptExhausted);
     EXPECT_EQ(characterAt(3, 5), 'C');
     EXPECT_EQ(gameState.foundPath, "KESTROM.HLP");
+}
+
+// The help in the chosen language: its own file wherever it is found first, the Russian file
+// when it has none; the title and the prompt in its words.
+struct LanguageCase {
+    const char* name;
+    bool englishInCurrent, englishInFallback, russianInCurrent;
+    char shown;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class HelpViewerInEnglish : public HelpViewer, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    void SetUp() override {
+        HelpViewer::SetUp();
+        useCatalogues(BUILD_LOCALE_DIRECTORY);
+        chooseLanguage("en");
+        lookUpGameTexts();
+    }
+    void TearDown() override {
+        useRussianTexts();
+        ::unsetenv("LANGUAGE");
+        HelpViewer::TearDown();
+    }
+};
+
+TEST_P(HelpViewerInEnglish, ItsOwnHelpFirstTheRussianWhenThereIsNone) {
+    const LanguageCase& c = GetParam();
+    TempDirectory fallback;
+    helpFallbackDirectories = {fallback.path.string()};
+    if (c.englishInCurrent) current.file("kestrom.en.hlp", fieldsOf("E"));
+    if (c.englishInFallback) fallback.file("kestrom.en.hlp", fieldsOf("F"));
+    if (c.russianInCurrent) helpInCurrentDirectory(fieldsOf("R"));
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    EXPECT_EQ(characterAt(3, 5), c.shown);
+    EXPECT_EQ(screenText(33, 4, 13), "   H E L P   ");
+    EXPECT_EQ(screenText(26, 15, 28), "  Press Enter to continue   ");
+}
+
+const LanguageCase languageCases[] = {
+    {"BothInTheCurrentDirectory", true, false, true, 'E'},
+    {"OnlyTheRussianHelp", false, false, true, 'R'},
+    {"ItsOwnFartherThanTheRussian", false, true, true, 'F'},
+    {"ItsOwnAlone", true, false, false, 'E'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerInEnglish, ::testing::ValuesIn(languageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewerInEnglish, WithoutAnyHelpFileTheMessageIsInEnglish) {
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    EXPECT_EQ(screenText(23, 10, 34), "File < kestrom.hlp > not found !!!");
 }
 
 TEST_F(HelpViewer, ADirectoryNamedLikeTheHelpFileIsNoHelpFile) {

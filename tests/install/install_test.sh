@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks the Debian games layout: the game in games/,
 # its help in share/games/kestrom, its manual in section 6; then starts the installed game in
-# tmux, from a directory without a help file, and checks that F1 finds the installed help.
-# Usage: install_test.sh CMAKE BUILD_DIRECTORY HELP_TEXT
+# tmux, from a directory without a help file, and checks that F1 finds the installed help; the
+# same in English, which also finds the installed catalogue.
+# Usage: install_test.sh CMAKE BUILD_DIRECTORY HELP_TEXT ENGLISH_HELP_TEXT
 set -euo pipefail
 
 cmake=$1
 build=$2
-firstHelpLine=$(grep -m 1 '[^[:space:]]' "$3" | sed 's/[[:space:]]*$//')
+firstLine() { grep -m 1 '[^[:space:]]' "$1" | sed 's/[[:space:]]*$//'; }
+firstHelpLine=$(firstLine "$3")
+firstEnglishHelpLine=$(firstLine "$4")
 root=$(mktemp -d /tmp/kestrom-install-XXXXXX)
 prefix=$root/prefix
 socket=$root/tmux.socket
@@ -22,6 +25,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 installed=(
   games/kestrom
   share/games/kestrom/kestrom.hlp
+  share/games/kestrom/kestrom.en.hlp
+  share/locale/en/LC_MESSAGES/kestrom.mo
+  share/locale/ru/LC_MESSAGES/kestrom.mo
   share/man/man6/kestrom.6
 )
 [ "$(cd "$prefix" && find . -type f -printf '%P\n' | sort)" = "$(printf '%s\n' "${installed[@]}" | sort)" ] ||
@@ -38,12 +44,19 @@ shows() {
   return 1
 }
 
+# play LANGUAGE NAME_PROMPT STAKE_LABEL FIRST_HELP_LINE: the installed game in that language, F1.
+play() {
+  pane kill-server 2>/dev/null || true
+  pane new-session -d -s game -x 80 -y 25 \
+    "cd '$root/play' && env LANGUAGE=$1 LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin '$prefix/games/kestrom'; sleep 100000"
+  shows "$2" || fail "the installed game shows no \"$2\": $(pane capture-pane -p -t game)"
+  pane send-keys -t game Enter
+  shows "$3" || fail "the installed game shows no \"$3\""
+  pane send-keys -t game F1
+  shows "$4" || fail "F1 in the installed game shows no help: $(pane capture-pane -p -t game)"
+}
+
 mkdir "$root/play"
-pane new-session -d -s game -x 80 -y 25 \
-  "cd '$root/play' && env LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin '$prefix/games/kestrom'; sleep 100000"
-shows "Ваше имя" || fail "the installed game shows no name prompt"
-pane send-keys -t game Enter
-shows "Ставка" || fail "the installed game shows no stake prompt"
-pane send-keys -t game F1
-shows "$firstHelpLine" || fail "F1 in the installed game shows no help: $(pane capture-pane -p -t game)"
-echo "installed game, help and manual in place; F1 shows the installed help"
+play ru "Ваше имя" "Ставка" "$firstHelpLine"
+play en "Your name" "Stake" "$firstEnglishHelpLine"
+echo "installed game, help, catalogues and manual in place; F1 shows the installed help in both languages"

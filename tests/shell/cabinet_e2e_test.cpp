@@ -1,7 +1,9 @@
 // The real game in an 80 x 25 tmux pane before the first key: the cabinet with the name prompt,
-// character for character and in its colours, against the golden screen kept beside this test.
+// character for character and in its colours, against the golden screen of the language the
+// locale chooses, kept beside this test.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -48,15 +50,37 @@ std::vector<std::string> differences(const ScreenRows& golden, const std::vector
     return found;
 }
 
-TEST(CabinetOnScreen, BeforeAnyKeyTheCabinetMatchesTheGoldenScreen) {
-    ScreenRows golden = readScreenRows(CABINET_GOLDEN);
+bool localeInstalled(const char* name) {
+    std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    bool installed = std::setlocale(LC_CTYPE, name) != nullptr;
+    std::setlocale(LC_CTYPE, previous.c_str());
+    return installed;
+}
+
+// The language the locale variables choose, and the golden screen of that language.
+struct Edition {
+    const char* name;
+    std::vector<std::string> environment;  // beside LANG=C.UTF-8
+    const char* golden;
+    const char* localeNeeded = nullptr;
+};
+
+void PrintTo(const Edition& edition, std::ostream* os) { *os << edition.name; }
+
+class CabinetOnScreen : public ::testing::TestWithParam<Edition> {};
+
+TEST_P(CabinetOnScreen, BeforeAnyKeyTheCabinetMatchesTheGoldenScreen) {
+    const Edition& edition = GetParam();
+    if (edition.localeNeeded && !localeInstalled(edition.localeNeeded))
+        GTEST_SKIP() << "the locale " << edition.localeNeeded << " is not installed here";
+    ScreenRows golden = readScreenRows(std::string(GOLDEN_DIRECTORY) + "/" + edition.golden);
     ASSERT_EQ(golden.text.size(), 25u);
     for (const std::string& row : golden.text) ASSERT_EQ(cellsOf(row), 80);
     ASSERT_EQ(golden.foreground.size(), 25u);
     ASSERT_EQ(golden.background.size(), 25u);
     ASSERT_EQ(golden.blink.size(), 25u);
 
-    TmuxGame game;
+    TmuxGame game(edition.environment);
     std::vector<std::string> lastDifferences;
     bool matches = game.waitFor([&] {
         auto screen = game.screenCells();
@@ -69,7 +93,17 @@ TEST(CabinetOnScreen, BeforeAnyKeyTheCabinetMatchesTheGoldenScreen) {
     EXPECT_TRUE(matches) << lastDifferences.size() << " cells differ:\n" << report;
 }
 
-TEST(CabinetOnScreen, TheNamePromptBlinksWhileItWaitsAndStopsOnEnter) {
+INSTANTIATE_TEST_SUITE_P(
+    Editions, CabinetOnScreen,
+    ::testing::Values(Edition{"Russian", {}, "cabinet_start.golden"},
+                      Edition{"RussianListedBeforeEnglish", {"LANGUAGE=ru:en"}, "cabinet_start.golden"},
+                      Edition{"EnglishByLanguage", {"LANGUAGE=en"}, "cabinet_start.en.golden"},
+                      Edition{"EnglishForAllCategories", {"LC_ALL=C.UTF-8", "LANGUAGE=en_GB:en"}, "cabinet_start.en.golden"},
+                      Edition{"EnglishByLang", {"LANG=en_US.UTF-8"}, "cabinet_start.en.golden", "en_US.UTF-8"},
+                      Edition{"UkrainianWithoutCatalogue", {"LANGUAGE=uk"}, "cabinet_start.golden"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NamePromptOnScreen, BlinksWhileItWaitsAndStopsOnEnter) {
     TmuxGame game;
     ASSERT_TRUE(game.waitForText(56, 25, "Выход"));
     EXPECT_TRUE(game.blinks(32, 19));

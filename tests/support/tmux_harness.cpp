@@ -171,7 +171,7 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
     std::filesystem::create_directory(directory_);
 
     // Silent unless a test asks for a sound driver: a developer's sound card stays quiet.
-    std::string game = "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8 SDL_AUDIODRIVER=dummy";
+    std::string game = "env -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8 SDL_AUDIODRIVER=dummy";
 // GCC 12 at -O3 sees an overlapping memcpy inside std::string's operator+ that cannot happen (a
 // false -Wrestrict); clang has no such warning.
 #if defined(__GNUC__) && !defined(__clang__)

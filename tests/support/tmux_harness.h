@@ -1,6 +1,7 @@
 // Runs the real kestrom binary in an 80 x 25 pane of a private tmux server (its own socket,
-// LANG=C.UTF-8, TERM=tmux-256color), in a fresh temporary working directory, and reads the
-// screen back with its colours. Everything is removed again when the object goes.
+// LANG=C.UTF-8 and no other locale variable, TERM=tmux-256color), in a fresh temporary working
+// directory, and reads the screen back with its colours. Everything is removed again when the
+// object goes.
 #pragma once
 
 #include <chrono>
