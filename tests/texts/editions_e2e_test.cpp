@@ -127,10 +127,12 @@ TEST_P(EditionGame, TheExitQuestionAndItsAnswers) {
     game.sendKeys("F10");
     ASSERT_TRUE(shows(31, 17, words.exitQuestion));
     game.sendText("0");
-    ASSERT_TRUE(game.waitFor([&] { return game.cell(32, 17).foreground == 1; }));
+    game.sendText("7");
+    ASSERT_TRUE(shows(43, 7, "7"));  // back at the bet line, the question blue on blue
+    EXPECT_EQ(game.cell(32, 17).foreground, 1);
     game.sendKeys("F10");
-    ASSERT_TRUE(game.waitFor([&] { return game.cell(32, 17).foreground == 14; }));
-    EXPECT_EQ(game.text(31, 17, cells(words.exitQuestion)), words.exitQuestion);
+    ASSERT_TRUE(game.waitFor([&] { return game.cell(32, 17).foreground == 14; }));  // asked again
+    EXPECT_TRUE(shows(31, 17, words.exitQuestion));
     game.sendText("1");
     EXPECT_EQ(game.waitForExit(), 1);
 }
