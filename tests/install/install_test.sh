@@ -13,9 +13,10 @@ firstHelpLine=$(firstLine "$3")
 firstEnglishHelpLine=$(firstLine "$4")
 root=$(mktemp -d /tmp/kestrom-install-XXXXXX)
 prefix=$root/prefix
-socket=$root/tmux.socket
+socket=$root/tmux.socket  # a server of its own for each game played
 pane() { env -u TMUX LC_ALL=C.UTF-8 tmux -S "$socket" -f /dev/null "$@"; }
-trap 'pane kill-server 2>/dev/null || true; rm -rf "$root"' EXIT
+stopServers() { for socket in "$root"/*.socket; do pane kill-server 2>/dev/null || true; done; }
+trap 'stopServers; rm -rf "$root"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -46,7 +47,7 @@ shows() {
 
 # play LANGUAGE NAME_PROMPT STAKE_LABEL FIRST_HELP_LINE: the installed game in that language, F1.
 play() {
-  pane kill-server 2>/dev/null || true
+  socket=$root/tmux-$1.socket
   pane new-session -d -s game -x 80 -y 25 \
     "cd '$root/play' && env LANGUAGE=$1 LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy PATH=/usr/bin:/bin '$prefix/games/kestrom'; sleep 100000"
   shows "$2" || fail "the installed game shows no \"$2\": $(pane capture-pane -p -t game)"
