@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tmux_harness.h"
+#include "utf8_cells.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ const Edition english{"English",
                        " - write error.", " - read error.", " - invalid name.", " Are you really leaving ?",
                        "Alas, you are out of the game!", "   H E L P   ", "ONE-ARMED BANDIT",
                        "  Press Enter to continue"}};
-
-std::size_t cells(const std::string& utf8) {
-    std::size_t count = 0;
-    for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
-    return count;
-}
 
 class EditionGame : public ::testing::TestWithParam<Edition> {
 protected:
@@ -86,10 +81,10 @@ TEST_P(EditionGame, ARoundIsAnnouncedUnderItsLabel) {
     ASSERT_TRUE(game.waitFor([&] { return game.text(31, 23, 30).find("0$") != std::string::npos; }, 30s));
     bool won = game.cell(35, 21).foreground == 10 || game.cell(36, 21).foreground == 10;
     if (won) {
-        EXPECT_EQ(game.text(32, 21, cells(words.winLabel)), words.winLabel);
+        EXPECT_EQ(game.text(32, 21, cellsOf(words.winLabel)), words.winLabel);
         EXPECT_EQ(game.text(35, 23, 2), "0$");
     } else {
-        EXPECT_EQ(game.text(47, 21, cells(words.lossLabel)), words.lossLabel);
+        EXPECT_EQ(game.text(47, 21, cellsOf(words.lossLabel)), words.lossLabel);
         EXPECT_EQ(game.cell(51, 21).foreground, 10);
         EXPECT_EQ(game.text(50, 23, 2), "0$");
     }
