@@ -34,9 +34,14 @@ void useCatalogues(const std::string& directory) {
 }
 
 void chooseLanguage(const std::string& languages) {
-    // gettext passes over LANGUAGE under the C locale; C.UTF-8 is C in all else.
-    const char* locale = std::setlocale(LC_MESSAGES, nullptr);
-    if (locale == nullptr || std::strcmp(locale, "C") == 0) std::setlocale(LC_MESSAGES, "C.UTF-8");
+    // A C library without LANGUAGE (musl, as Emscripten's) reads the name of the LC_MESSAGES
+    // locale, and takes any name there; glibc refuses one it has no locale for and reads LANGUAGE,
+    // which it passes over under the C locale (C.UTF-8 is C in all else).
+    std::string first = languages.substr(0, languages.find(':'));
+    if (first.empty() || std::setlocale(LC_MESSAGES, first.c_str()) == nullptr) {
+        const char* locale = std::setlocale(LC_MESSAGES, nullptr);
+        if (locale == nullptr || std::strcmp(locale, "C") == 0) std::setlocale(LC_MESSAGES, "C.UTF-8");
+    }
     setenv("LANGUAGE", languages.c_str(), 1);
     textdomain(textDomain);  // gettext forgets what it looked up before
 }

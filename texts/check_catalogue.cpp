@@ -86,7 +86,7 @@ int check(const char* directory, const char* language) {
         std::cerr << language << ".po: " << fault << "\n";
         ++faults;
     }
-    std::string_view helpFile = translated(russianHelpFileName.data());
+    std::string_view helpFile = translated(russianHelpFileName);
     if (!isPlainFileName(helpFile)) {
         std::cerr << language << ".po: \"" << russianHelpFileName << "\" as \"" << helpFile
                   << "\": not a plain file name\n";

@@ -43,13 +43,11 @@ constexpr std::array<std::string_view, gameTextCount> russianViews = [] {
 
 std::array<std::string_view, gameTextCount> shownTexts = russianViews;
 std::array<std::string, gameTextCount> translations;
-std::string_view shownHelpFileName = russianHelpFileName;
-std::string translatedHelpFileName;
+std::string shownHelpFileName = russianHelpFileName;
 
 void lookUpHelpFileName() {
-    std::string_view name = translated(russianHelpFileName.data());
-    translatedHelpFileName = isPlainFileName(name) ? name : russianHelpFileName;
-    shownHelpFileName = translatedHelpFileName;
+    const char* name = translated(russianHelpFileName);
+    shownHelpFileName = isPlainFileName(name) ? name : russianHelpFileName;
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ consteval GameText operator""_text() {
 
 // The help file's name in the chosen language, as its catalogue names it ("kestrom.en.hlp"); the
 // Russian help's own name when the catalogue names none.
-inline constexpr std::string_view russianHelpFileName = "kestrom.hlp";
+inline constexpr char russianHelpFileName[] = "kestrom.hlp";
 std::string_view helpFileName();
 
 // Looks every text up once in the catalogue of the chosen language (platform/language.h) and
