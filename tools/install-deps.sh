@@ -47,6 +47,8 @@ need test command tmux tmux
 # terminfo for tmux-256color, the terminal the end-to-end tests run in:
 need test file /lib/terminfo/t/tmux-256color:/usr/share/terminfo/t/tmux-256color ncurses-base
 need test command clang++ clang
+# the sources of the locales the end-to-end tests compile when the system lacks them:
+need test file /usr/share/i18n/locales/en_US locales
 # libFuzzer's runtime, for the fuzz targets (make fuzz, and their short runs in make test):
 need test file "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-dev
 

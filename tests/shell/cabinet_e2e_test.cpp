@@ -3,10 +3,11 @@
 // locale chooses, kept beside this test.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
+#include "../platform/temp_directory.h"
+#include "locales.h"
 #include "screen_rows.h"
 #include "tmux_harness.h"
 #include "utf8_cells.h"
@@ -50,19 +51,12 @@ std::vector<std::string> differences(const ScreenRows& golden, const std::vector
     return found;
 }
 
-bool localeInstalled(const char* name) {
-    std::string previous = std::setlocale(LC_CTYPE, nullptr);
-    bool installed = std::setlocale(LC_CTYPE, name) != nullptr;
-    std::setlocale(LC_CTYPE, previous.c_str());
-    return installed;
-}
-
 // The language the locale variables choose, and the golden screen of that language.
 struct Edition {
     const char* name;
     std::vector<std::string> environment;  // beside LANG=C.UTF-8
     const char* golden;
-    const char* localeNeeded = nullptr;
+    const char* locale = nullptr;  // language_TERRITORY of LANG (tests/support/locales.h)
 };
 
 void PrintTo(const Edition& edition, std::ostream* os) { *os << edition.name; }
@@ -71,8 +65,13 @@ class CabinetOnScreen : public ::testing::TestWithParam<Edition> {};
 
 TEST_P(CabinetOnScreen, BeforeAnyKeyTheCabinetMatchesTheGoldenScreen) {
     const Edition& edition = GetParam();
-    if (edition.localeNeeded && !localeInstalled(edition.localeNeeded))
-        GTEST_SKIP() << "the locale " << edition.localeNeeded << " is not installed here";
+    std::vector<std::string> environment = edition.environment;
+    TempDirectory locales;
+    if (edition.locale) {
+        auto chosen = localeEnvironment(edition.locale, locales.path);
+        if (!chosen) GTEST_SKIP() << "no locale " << edition.locale << " here, nor its sources (Debian's locales)";
+        environment.insert(environment.end(), chosen->begin(), chosen->end());
+    }
     ScreenRows golden = readScreenRows(std::string(GOLDEN_DIRECTORY) + "/" + edition.golden);
     ASSERT_EQ(golden.text.size(), 25u);
     for (const std::string& row : golden.text) ASSERT_EQ(cellsOf(row), 80);
@@ -80,7 +79,7 @@ TEST_P(CabinetOnScreen, BeforeAnyKeyTheCabinetMatchesTheGoldenScreen) {
     ASSERT_EQ(golden.background.size(), 25u);
     ASSERT_EQ(golden.blink.size(), 25u);
 
-    TmuxGame game(edition.environment);
+    TmuxGame game(environment);
     std::vector<std::string> lastDifferences;
     bool matches = game.waitFor([&] {
         auto screen = game.screenCells();
@@ -99,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Edition{"RussianListedBeforeEnglish", {"LANGUAGE=ru:en"}, "cabinet_start.golden"},
                       Edition{"EnglishByLanguage", {"LANGUAGE=en"}, "cabinet_start.en.golden"},
                       Edition{"EnglishForAllCategories", {"LC_ALL=C.UTF-8", "LANGUAGE=en_GB:en"}, "cabinet_start.en.golden"},
-                      Edition{"EnglishByLang", {"LANG=en_US.UTF-8"}, "cabinet_start.en.golden", "en_US.UTF-8"},
+                      Edition{"EnglishByLang", {}, "cabinet_start.en.golden", "en_US"},
+                      Edition{"RussianByLang", {}, "cabinet_start.golden", "ru_RU"},
                       Edition{"UkrainianWithoutCatalogue", {"LANGUAGE=uk"}, "cabinet_start.golden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
