@@ -9,7 +9,7 @@ struct ClockState {
     std::uint64_t random = 0x853C49E6748FEA9BULL;  // PCG32 state
 };
 
-ClockState clock;
+ClockState clockState;  // not "clock": the C library declares a clock() that some headers bring in
 
 // How far the host's clock may run ahead before the logical clock jumps to it. A wake-up a few
 // milliseconds late on a busy machine is made good by the delays that follow, so a rhythm keeps
@@ -18,12 +18,12 @@ constexpr std::uint32_t catchUpMs = 10;
 
 void catchUp() {
     std::uint32_t host = hostNow();
-    if (host > clock.logical + catchUpMs) clock.logical = host;
+    if (host > clockState.logical + catchUpMs) clockState.logical = host;
 }
 
 std::uint32_t nextRandom() {
-    std::uint64_t old = clock.random;
-    clock.random = old * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::uint64_t old = clockState.random;
+    clockState.random = old * 6364136223846793005ULL + 1442695040888963407ULL;
     auto xorShifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
     auto rotation = static_cast<std::uint32_t>(old >> 59);
     return (xorShifted >> rotation) | (xorShifted << ((32 - rotation) & 31));
@@ -33,19 +33,19 @@ std::uint32_t nextRandom() {
 
 std::uint32_t logicalNow() {
     catchUp();
-    return clock.logical;
+    return clockState.logical;
 }
 
 void delayMs(std::uint16_t ms) {
     catchUp();
-    clock.logical += ms;
-    hostWaitUntil(clock.logical, false);
+    clockState.logical += ms;
+    hostWaitUntil(clockState.logical, false);
 }
 
 void seedRandom(std::uint64_t seed) {
-    clock.random = 0;
+    clockState.random = 0;
     nextRandom();
-    clock.random += seed;
+    clockState.random += seed;
     nextRandom();
 }
 
@@ -62,4 +62,4 @@ std::uint16_t randomBelow(std::uint16_t bound) {
     return static_cast<std::uint16_t>(value % bound);
 }
 
-void resetClock() { clock = ClockState{}; }
+void resetClock() { clockState = ClockState{}; }
