@@ -2,15 +2,17 @@
 # make test   installs what the tests need too, builds everything and runs every test (plain and
 #             sanitized builds, and 5 s of each fuzz target)
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
+# make web    builds the game as a static web page in build-web/site (serve it: see README)
 BUILD      := build
 SANITIZED  := build-sanitize
 FUZZ       := build-fuzz
+WEB        := build-web
 FUZZ_SECONDS ?= 600
 WERROR     := $(if $(CI),ON,OFF)
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
-.PHONY: play test build deps test-deps clean fuzz
+.PHONY: play test build deps test-deps web-deps clean fuzz web web-test
 
 # A build directory already configured (by make test, say) keeps its options; a new one builds
 # without the tests. The game ends with 1 (game over, or leaving it) and 255 (Ctrl-Break): a
@@ -33,6 +35,7 @@ test: build
 	cmake --build $(SANITIZED)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
+	$(MAKE) --no-print-directory web-test
 
 # The fuzz targets need clang; new inputs they find go to a temporary directory, crashes to
 # $(FUZZ)/fuzz/crashes/.
@@ -42,12 +45,28 @@ fuzz: test-deps
 	cmake --build $(FUZZ) --target kestrom_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ) -L fuzz --output-on-failure -j $(JOBS)
 
+# Emscripten runs its tools with Node, which must find Debian's Node modules; the build runs the
+# help encoder with Node too.
+EMSCRIPTEN_ROOT ?= /usr/share/emscripten
+web: web-deps
+	NODE_PATH=/usr/share/nodejs $(CONFIGURE) -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=node -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF -DKESTROM_WERROR=$(WERROR)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)
+
+# The page in headless Chromium, served from the built folder.
+web-test: web
+	KESTROM_SITE=$(WEB)/site node tests/web/page_test.mjs
+
 deps:
 	@bash tools/install-deps.sh
 
 test-deps:
-	@bash tools/install-deps.sh test
+	@bash tools/install-deps.sh test web
+
+web-deps:
+	@bash tools/install-deps.sh web
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)
-	rm -rf $(FUZZ)
+	rm -rf $(FUZZ) $(WEB)

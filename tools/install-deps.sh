@@ -2,6 +2,7 @@
 # Installs the Debian packages a kestrom target needs, where they are missing:
 #   install-deps.sh          what `make play` needs: the compiler and the build tools, ncursesw, SDL2
 #   install-deps.sh test     that, and what `make test` needs besides (GoogleTest, tmux, clang...)
+#   install-deps.sh web      that, and what `make web` needs besides (Emscripten, Node)
 # The play group is always installed; groups named as arguments come on top. Each package is one
 # `need` line below: its group, how to tell it is there, and the Debian package that brings it.
 # Installs with apt-get as root or through sudo.
@@ -51,6 +52,12 @@ need test command clang++ clang
 need test file /usr/share/i18n/locales/en_US locales
 # libFuzzer's runtime, for the fuzz targets (make fuzz, and their short runs in make test):
 need test file "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-dev
+# The web page's tests run in headless Chromium:
+need test command chromium chromium
+
+# make web: Emscripten builds the page; it and the page's tests run with Node.
+need web command em++ emscripten
+need web command node nodejs
 
 for group in $asked; do
   if [[ $known != *" $group "* ]]; then

@@ -1,0 +1,108 @@
+// The web page as the game's host. The game runs on the page's one thread: every wait hands
+// control back to the page (Asyncify unwinds the game's stack and rewinds it when the wait's
+// promise settles), so keys, drawing and sound happen between two steps of the game. The page's
+// script (web/) supplies Module.page: the canvas, the timers, the speaker's worklet and the end.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/web/dom_keys.h"
+#include "platform/web/web_screen.h"
+
+namespace {
+
+constexpr const char* fontPath = "/kestrom/cp866-8x16.psf";
+
+const double startTime = emscripten_get_now();
+
+// The key event the page is reporting, written by the page before it calls webKeyDown.
+char keyValue[64];
+char keyCode[64];
+
+EM_ASYNC_JS(void, pageSleep, (double ms, int wakeOnKey), { await Module.page.sleep(ms, wakeOnKey !== 0); });
+
+EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now), { Module.page.tone(time, hz, now); });
+
+EM_ASYNC_JS(void, pageEnd, (int code, const char* text, int length), {
+    Module.page.end(code, UTF8ToString(text, length));
+    await new Promise(() => {});  // the page starts a new game in a fresh instance; this one stays here
+});
+
+EM_JS(double, pageTimeOfDayMs, (), {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
+});
+
+std::vector<std::uint8_t> readWholeFile(const char* path) {
+    std::vector<std::uint8_t> bytes;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return bytes;
+    std::uint8_t chunk[4096];
+    while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* webKeyValue() { return keyValue; }
+EMSCRIPTEN_KEEPALIVE char* webKeyCode() { return keyCode; }
+EMSCRIPTEN_KEEPALIVE int webKeyValueSize() { return sizeof keyValue; }
+
+// A key went down on the page; true when it is the game's (the page then keeps the browser's
+// own meaning of it from firing, and wakes a wait for a key).
+EMSCRIPTEN_KEEPALIVE int webKeyDown(int control, int alt, int meta) {
+    DomKey key = domKey({keyValue, keyCode, control != 0, alt != 0, meta != 0});
+    switch (key.action) {
+    case DomKeyAction::key:
+        keyboardPush(key.character, key.scanCode);  // a full buffer drops the key, as the PC's does
+        return 1;
+    case DomKeyAction::ctrlBreak:
+        keyboardSignalBreak();
+        return 1;
+    case DomKeyAction::swallowed:
+        return 1;
+    case DomKeyAction::browser:
+        break;
+    }
+    return 0;
+}
+
+}  // extern "C"
+
+void hostStart() {
+    ::umask(022);  // Emscripten starts with 0777, which would leave saved games unreadable after a reload
+    if (!loadScreenFont(readWholeFile(fontPath))) hostExit(1, "kestrom: the screen font could not be read.\n");
+}
+
+std::uint32_t hostNow() { return static_cast<std::uint32_t>(emscripten_get_now() - startTime); }
+
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
+    bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
+    for (;;) {
+        std::uint32_t now = hostNow();
+        presentScreen(now);
+        bool woken = keyboardHasKey() || (breakPending() && !breakAlreadyPending);
+        if ((wakeOnKey && woken) || now >= deadline) return;
+        std::uint32_t wait = deadline - now;
+        int change = msUntilScreenChange(now);
+        if (change >= 0 && static_cast<std::uint32_t>(change) < wait) wait = static_cast<std::uint32_t>(change);
+        pageSleep(wait, wakeOnKey);
+    }
+}
+
+void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostNow()); }
+
+std::uint32_t timeOfDaySeed() { return static_cast<std::uint32_t>(pageTimeOfDayMs()); }
+
+[[noreturn]] void hostExit(int code, std::string_view finalText) {
+    pageTone(hostNow(), 0, hostNow());
+    presentScreen(hostNow());
+    for (;;) pageEnd(code, finalText.data(), static_cast<int>(finalText.size()));
+}

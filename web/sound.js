@@ -1,0 +1,45 @@
+// The PC speaker through Web Audio: an AudioWorklet renders the speaker's synthesis (its own small
+// wasm module) on the audio thread, and the game's tone changes reach it as messages stamped with
+// the game's clock. The browser lets a page sound only after a gesture, so the first key press
+// starts it; a context that has been silent for a while is suspended, so an idle page costs nothing.
+const latencyMs = 30;       // from a tone's time on the game's clock to where the worklet places it
+const suspendAfterMs = 2000;
+
+export function createSound(enabled) {
+  let context = null;
+  let node = null;
+  let idleTimer = 0;
+
+  async function start() {
+    context = new AudioContext({ latencyHint: 'interactive' });
+    const [bytes] = await Promise.all([
+      fetch('speaker.wasm').then((response) => response.arrayBuffer()),
+      context.audioWorklet.addModule('speaker-worklet.js'),
+    ]);
+    node = new AudioWorkletNode(context, 'kestrom-speaker', {
+      numberOfInputs: 0, outputChannelCount: [1], processorOptions: { wasm: bytes, latencyMs },
+    });
+    node.connect(context.destination);
+    suspendLater();
+  }
+
+  function suspendLater() {
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(() => context.suspend(), suspendAfterMs);
+  }
+
+  return {
+    // Called at every key press; the first one starts the sound.
+    unlock() {
+      if (!enabled || context) return;
+      start().catch(() => { node = null; });  // no sound device: the game plays on, silent
+    },
+    // The speaker plays hz (0: silence) from time on; now is the game's clock at the call.
+    tone(time, hz, now) {
+      if (!node) return;
+      if (context.state !== 'running') context.resume();
+      node.port.postMessage({ time, hz, offset: now - context.currentTime * 1000 });
+      suspendLater();
+    },
+  };
+}
