@@ -59,10 +59,13 @@ export async function launchBrowser({ width = 900, height = 600 } = {}) {
       listeners.add(listener);
       return () => listeners.delete(listener);
     },
+    // Closes the browser as a user would, so that it ends its helper processes itself.
     async close() {
-      child.kill();
+      const killer = setTimeout(() => child.kill('SIGKILL'), 5000);
+      send('Browser.close').catch(() => {});
       await exited;
-      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });  // its helpers may still be writing
+      clearTimeout(killer);
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
   page.on('Runtime.consoleAPICalled', ({ type, args }) => {
