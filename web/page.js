@@ -1,7 +1,8 @@
 // The page: fetches the game, its font and its help at once, runs a game in a fresh instance of
 // the module, routes the keys to it, and when a game ends shows why and offers the next one.
 // The address sets what the desktop game takes from its environment: ?seed=N fixes the random
-// seed (KESTROM_SEED), ?sound=0 keeps the speaker silent.
+// seed (KESTROM_SEED), ?sound=0 keeps the speaker silent, ?filter=off plays the speaker without
+// its low-pass filter (KESTROM_SPEAKER_FILTER=off).
 import createKestrom from './kestrom.js';
 import { createScreen } from './screen.js';
 import { listenForKeys, isModifierOnly } from './keys.js';
@@ -10,7 +11,7 @@ import { mountSaves, saveControls } from './saves.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = /^\d{1,19}$/.test(settings.get('seed') ?? '') ? settings.get('seed') : null;
-const sound = createSound(settings.get('sound') !== '0');
+const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: settings.get('filter') !== 'off' });
 const screen = createScreen(document.getElementById('cabinet'), document.getElementById('screen'));
 const endLine = document.getElementById('end');
 const gameDirectory = '/kestrom';  // the font and the help, where the host and PATH find them

@@ -5,7 +5,8 @@
 const latencyMs = 30;       // from a tone's time on the game's clock to where the worklet places it
 const suspendAfterMs = 2000;
 
-export function createSound(enabled) {
+// filtered: the small speaker's low-pass and DC blocker (off to measure the bare square wave).
+export function createSound({ enabled, filtered }) {
   let context = null;
   let node = null;
   let idleTimer = 0;
@@ -17,8 +18,9 @@ export function createSound(enabled) {
       context.audioWorklet.addModule('speaker-worklet.js'),
     ]);
     node = new AudioWorkletNode(context, 'kestrom-speaker', {
-      numberOfInputs: 0, outputChannelCount: [1], processorOptions: { wasm: bytes, latencyMs },
+      numberOfInputs: 0, outputChannelCount: [1], processorOptions: { wasm: bytes, latencyMs, filtered },
     });
+    node.onprocessorerror = () => { node = null; };  // the game plays on, silent
     node.connect(context.destination);
     suspendLater();
   }

@@ -4,7 +4,7 @@
 class KestromSpeaker extends AudioWorkletProcessor {
   constructor(options) {
     super();
-    const { wasm, latencyMs } = options.processorOptions;
+    const { wasm, latencyMs, filtered } = options.processorOptions;
     const module = new WebAssembly.Module(wasm);
     // The module asks for nothing it uses; whatever it imports answers 0.
     const imports = {};
@@ -14,7 +14,7 @@ class KestromSpeaker extends AudioWorkletProcessor {
     const instance = new WebAssembly.Instance(module, imports);
     this.speaker = instance.exports;
     this.speaker._initialize?.();
-    this.speaker.speakerStart(sampleRate, latencyMs);
+    this.speaker.speakerStart(sampleRate, latencyMs, filtered ? 1 : 0);
     this.offset = null;  // the game's clock minus the audio clock, in ms
     this.port.onmessage = ({ data }) => {
       this.offset = data.offset;

@@ -16,10 +16,11 @@ float block[maxBlockFrames];
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void speakerStart(int sampleRate, double latencyMs) {
+EMSCRIPTEN_KEEPALIVE void speakerStart(int sampleRate, double latencyMs, int filtered) {
     SpeakerSettings settings;
     settings.sampleRate = sampleRate;
     settings.latencyMs = latencyMs;
+    settings.filtered = filtered != 0;
     startSpeakerSynth(synth, settings);
 }
 

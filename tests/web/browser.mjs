@@ -8,8 +8,7 @@ import { join } from 'node:path';
 
 const chromiumFlags = [
   '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--remote-debugging-pipe', '--autoplay-policy=no-user-gesture-required',
-  '--mute-audio',
+  '--disable-component-update', '--disable-sync', '--remote-debugging-pipe', '--mute-audio',
 ];
 
 export async function launchBrowser({ width = 900, height = 600 } = {}) {

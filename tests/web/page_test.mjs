@@ -64,12 +64,14 @@ async function enterName(page, name) {
   await waitForText(page, 34, 7, 'Ставка -');
 }
 
-// A stake of 100 and a spin; the purse when the round is over.
-async function playRound(page, before) {
+// A stake of 100 and a spin; the purse when the round is over. Listening, the screen is not read
+// while the reels spin: reading the canvas holds up the page, and so the game's sound.
+async function playRound(page, before, { listening = false } = {}) {
   await typeText(page, '100');
   await waitForText(page, 43, 7, '100');
   await pressKey(page, 'Enter');
-  await waitFor(page, 'the stake to leave the purse', (pixels) => purse(pixels) === before - 100);
+  if (listening) await new Promise((resolve) => setTimeout(resolve, 4000));
+  else await waitFor(page, 'the stake to leave the purse', (pixels) => purse(pixels) === before - 100);
   const result = await waitFor(page, 'a result label to light', (pixels) => {
     const won = foregroundAt(font, pixels, 35, 21, 'П') === 10;
     const lost = foregroundAt(font, pixels, 49, 21, 'П') === 10;
@@ -159,6 +161,72 @@ test('Ctrl-C ends the game on its last screen, and a key starts the next one', {
     await pressKey(page, 'Enter');
     await waitForText(page, 32, 19, 'Ваше имя : ');
     assert.equal(await evaluate(page, `document.getElementById('end').hidden`), true);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
+
+// What the speaker's worklet sends to the speakers, recorded by a worklet of the test's own that
+// the page's worklet node is connected to as well.
+const recordSpeaker = `(() => {
+  const PageNode = AudioWorkletNode;
+  const recorder = 'registerProcessor("test-recorder", class extends AudioWorkletProcessor {' +
+    'process(inputs) { if (inputs[0][0]) this.port.postMessage(inputs[0][0].slice()); return true; } });';
+  window.speakerRecording = { rate: 0, blocks: [] };
+  window.AudioWorkletNode = class extends PageNode {
+    constructor(context, name, options) {
+      super(context, name, options);
+      if (name !== 'kestrom-speaker') return;
+      window.speakerRecording.rate = context.sampleRate;
+      const url = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+      context.audioWorklet.addModule(url).then(() => {
+        const tap = new PageNode(context, 'test-recorder', { numberOfInputs: 1, numberOfOutputs: 0 });
+        this.connect(tap);
+        tap.port.onmessage = ({ data }) => window.speakerRecording.blocks.push(Array.from(data));
+      });
+    }
+  };
+})()`;
+
+// Runs of non-zero samples at least a millisecond apart.
+function bursts(samples, rate) {
+  const found = [];
+  const gap = rate / 1000;
+  samples.forEach((sample, i) => {
+    if (sample === 0) return;
+    if (found.length === 0 || i - found.at(-1).end >= gap) found.push({ first: i, end: i + 1 });
+    else found.at(-1).end = i + 1;
+  });
+  return found;
+}
+
+test('a spin clicks through the speaker every 105 ms, to the sample', { timeout: 60000 }, async () => {
+  const page = await launchBrowser();
+  try {
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker });
+    await navigate(page, `${site.url}?filter=off`);
+    await enterName(page, '');
+    await playRound(page, 10000, { listening: true });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const { rate, blocks } = await evaluate(page, 'window.speakerRecording');
+    assert.ok(rate > 0, 'the speaker did not start at the first key press');
+    const sounds = bursts(blocks.flat(), rate);
+    const ms = (samples) => samples * 1000 / rate;
+    // The 30 clicks of the spin, each 5 ms of 1000 Hz, are the first sounds of the round.
+    assert.ok(sounds.length >= 31, `${sounds.length} sounds`);
+    const clicks = sounds.slice(0, 30);
+    let slips = 0;
+    clicks.forEach((click, i) => {
+      assert.ok(Math.abs(ms(click.end - 1 - click.first) - 5) < 0.05, `click ${i + 1} lasts ${ms(click.end - 1 - click.first)} ms`);
+      if (i === 0) return;
+      const apart = ms(click.first - clicks[i - 1].first);
+      if (Math.abs(apart - 105) < 0.05) return;
+      // The game's clock catches up with the wall clock only when it fell behind by over 10 ms.
+      assert.ok(apart > 114 && Math.abs(apart - Math.round(apart)) < 0.05, `clicks ${i} and ${i + 1} ${apart} ms apart`);
+      ++slips;
+    });
+    assert.ok(slips <= 2, `${slips} of 29 intervals slipped`);
     assert.deepEqual(page.problems, []);
   } finally {
     await page.close();
