@@ -25,6 +25,8 @@ if ((status > 1)); then
   exit "$status"
 fi
 
+# The web page's figures come from bench/web_bench.mjs, which writes its own section: kept.
+web_section=$(sed -n '/^## The web page/,$p' "$here/RESULTS.md" 2>/dev/null || true)
 cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 {
   echo "# kestrom bench: the latest run"
@@ -38,6 +40,10 @@ cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
   echo "- Build: RelWithDebInfo, $(c++ --version | head -n1)"
   echo
   echo "$table"
+  if [ -n "$web_section" ]; then
+    echo
+    echo "$web_section"
+  fi
 } >"$here/RESULTS.md"
 cat "$here/RESULTS.md"
 exit "$status"

@@ -50,6 +50,7 @@ export async function launchBrowser({ width = 900, height = 600 } = {}) {
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const page = {
+    pid: child.pid,  // the browser's process, parent of its renderers and helpers
     send: (method, params) => send(method, params, sessionId),
     browserSend: send,
     problems: [],  // console errors and warnings, uncaught exceptions, failed requests

@@ -1,0 +1,128 @@
+// Measures the web page in headless Chromium, served from the built folder on 127.0.0.1 with
+// caching off: the bytes the browser receives until the first complete frame (the game's first
+// wait for the player), the time from navigation to that frame, and the CPU time of the page's
+// renderer process (and of the whole browser) while the page waits at the stake prompt. Prints a
+// table in the format of bench/RESULTS.md; with --write, puts it there in place of the last one.
+// Usage: node bench/web_bench.mjs [site directory] [--write]       (make web builds the site)
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launchBrowser, navigate, evaluate, pressKey } from '../tests/web/browser.mjs';
+import { serveSite } from '../tests/web/site_server.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const siteDirectory = args.find((arg) => !arg.startsWith('--')) ?? join(here, '../build-web/site');
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// CPU time in ns of a process's threads, from the scheduler's counters.
+function processCpuNs(pid) {
+  let total = 0;
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`)) total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+  } catch { /* gone meanwhile */ }
+  return total;
+}
+
+// The same for a process and all its descendants.
+function treeCpuNs(rootPid) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch { /* gone meanwhile */ }
+  }
+  let total = 0;
+  const visit = (pid) => {
+    total += processCpuNs(pid);
+    for (const child of children.get(pid) ?? []) visit(child);
+  };
+  visit(rootPid);
+  return total;
+}
+
+// Percent of a core over the seconds: of the renderer given, and of the whole browser.
+async function idleCpuPercent(page, renderer, seconds) {
+  const before = [processCpuNs(renderer), treeCpuNs(page.pid)];
+  await sleep(seconds * 1000);
+  const after = [processCpuNs(renderer), treeCpuNs(page.pid)];
+  return after.map((ns, i) => (ns - before[i]) / (seconds * 1e9) * 100);
+}
+
+// The page's renderer: the renderer process that has worked the most, the page having just loaded.
+async function busiestRenderer(page) {
+  const { processInfo } = await page.browserSend('SystemInfo.getProcessInfo');
+  return processInfo.filter((p) => p.type === 'renderer').sort((a, b) => b.cpuTime - a.cpuTime)[0].id;
+}
+
+async function firstFrame(site) {
+  const page = await launchBrowser();
+  const received = new Map();
+  page.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => received.set(requestId, encodedDataLength));
+  await navigate(page, site.url);
+  let ready = [];
+  for (let tries = 0; ready.length === 0 && tries < 100; ++tries) {
+    ready = await evaluate(page, "performance.getEntriesByName('kestrom-ready').map((e) => e.startTime)");
+    if (ready.length === 0) await sleep(20);
+  }
+  const bytes = [...received.values()].reduce((a, b) => a + b, 0);
+  await page.close();
+  return { ms: ready[0], bytes };
+}
+
+const site = await serveSite(siteDirectory);
+const frames = [];
+for (let run = 0; run < 5; ++run) frames.push(await firstFrame(site));
+
+const game = await launchBrowser();
+await navigate(game, site.url);
+await sleep(1000);
+const renderer = await busiestRenderer(game);
+await pressKey(game, 'Enter');  // no name: the stake prompt, with the sound started by the key
+await sleep(3000);              // past the sound's suspension after a silence
+const rendererCpu = [];
+const gameCpu = [];
+for (let run = 0; run < 3; ++run) {
+  const [page, browser] = await idleCpuPercent(game, renderer, 10);
+  rendererCpu.push(page);
+  gameCpu.push(browser);
+}
+const problems = game.problems;
+await game.close();
+await site.close();
+
+const spread = (values, digits, unit) => `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)} ${unit}`;
+const bytes = frames.map((f) => f.bytes / 1024);
+const ms = frames.map((f) => f.ms);
+const rows = [
+  ['first-frame bytes', 'bytes received from navigation to the first complete frame (page, game, font, help)',
+    `${median(bytes).toFixed(1)} KiB`, spread(bytes, 1, 'KiB'), frames.length, 'under 400 KB', median(bytes) * 1024 < 400000],
+  ['first frame', 'navigation to the first complete frame (the name prompt waiting for a key)',
+    `${median(ms).toFixed(0)} ms`, spread(ms, 0, 'ms'), frames.length, '-', null],
+  ['idle CPU of the page', 'the page\'s renderer process (the game, its drawing and its audio worklet) at the stake prompt for 10 s',
+    `${median(rendererCpu).toFixed(3)} % of a core`, spread(rendererCpu, 3, '% of a core'), rendererCpu.length, 'under 1 %', median(rendererCpu) < 1],
+  ['idle CPU, whole browser', 'all of headless Chromium\'s processes meanwhile (its own housekeeping included)',
+    `${median(gameCpu).toFixed(2)} % of a core`, spread(gameCpu, 2, '% of a core'), gameCpu.length, '-', null],
+];
+const table = [
+  '## The web page', '',
+  `Written by bench/web_bench.mjs. ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC; headless Chromium, caching off.`, '',
+  '| figure | what it is | median | spread (min–max) | runs | must reach | result |',
+  '|---|---|---|---|---|---|---|',
+  ...rows.map(([name, what, value, range, runs, bound, pass]) =>
+    `| ${name} | ${what} | ${value} | ${range} | ${runs} | ${bound} | ${pass === null ? '-' : pass ? 'pass' : 'FAIL'} |`),
+  '', `Console errors and warnings while idle: ${problems.length === 0 ? 'none' : problems.join('; ')}`, '',
+].join('\n');
+console.log(table);
+if (args.includes('--write')) {
+  const results = join(here, 'RESULTS.md');
+  const before = readFileSync(results, 'utf8');
+  const kept = before.includes('\n## The web page') ? before.slice(0, before.indexOf('\n## The web page')) : before.trimEnd();
+  writeFileSync(results, `${kept.trimEnd()}\n\n${table}`);
+}
+process.exit(rows.some((row) => row[6] === false) ? 1 : 0);
