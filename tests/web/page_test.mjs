@@ -216,17 +216,22 @@ test('a spin clicks through the speaker every 105 ms, to the sample', { timeout:
     // The 30 clicks of the spin, each 5 ms of 1000 Hz, are the first sounds of the round.
     assert.ok(sounds.length >= 31, `${sounds.length} sounds`);
     const clicks = sounds.slice(0, 30);
+    // An interval the game timed: on its millisecond grid (every change at its exact sample) and
+    // of its nominal length, or longer by whole milliseconds where the game fell behind: its clock
+    // catches up with the wall clock only when it is over 10 ms late. Those slips are counted.
     let slips = 0;
-    clicks.forEach((click, i) => {
-      assert.ok(Math.abs(ms(click.end - 1 - click.first) - 5) < 0.05, `click ${i + 1} lasts ${ms(click.end - 1 - click.first)} ms`);
-      if (i === 0) return;
-      const apart = ms(click.first - clicks[i - 1].first);
-      if (Math.abs(apart - 105) < 0.05) return;
-      // The game's clock catches up with the wall clock only when it fell behind by over 10 ms.
-      assert.ok(apart > 114 && Math.abs(apart - Math.round(apart)) < 0.05, `clicks ${i} and ${i + 1} ${apart} ms apart`);
+    const timedByTheGame = (samples, nominal, what) => {
+      const length = ms(samples);
+      assert.ok(Math.abs(length - Math.round(length)) < 0.05, `${what}: ${length} ms, off the millisecond grid`);
+      if (Math.round(length) === nominal) return;
+      assert.ok(Math.round(length) >= nominal + 10 && Math.round(length) <= nominal + 40, `${what}: ${length} ms, not ${nominal}`);
       ++slips;
+    };
+    clicks.forEach((click, i) => {
+      timedByTheGame(click.end - 1 - click.first, 5, `click ${i + 1}`);
+      if (i > 0) timedByTheGame(click.first - clicks[i - 1].first, 105, `clicks ${i} to ${i + 1}`);
     });
-    assert.ok(slips <= 2, `${slips} of 29 intervals slipped`);
+    assert.ok(slips <= 2, `${slips} of the 59 lengths slipped: the game fell behind more than a rare stall would`);
     assert.deepEqual(page.problems, []);
   } finally {
     await page.close();
