@@ -106,7 +106,6 @@ async function startGame() {
       module.ENV.PATH = gameDirectory;
       if (seed !== null) module.ENV.KESTROM_SEED = seed;
       current.files = mountSaves(module, refreshSaves);
-      current.files.FS = module.FS;
     }],
     print: () => {},
     printErr: () => {},

@@ -44,7 +44,7 @@ export function mountSaves(module, onChange) {
     module.removeRunDependency('saves');
     onChange();
   });
-  return { writeThrough };
+  return { FS, writeThrough };
 }
 
 export function listSaves(FS) {
