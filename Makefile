@@ -51,7 +51,7 @@ EMSCRIPTEN_ROOT ?= /usr/share/emscripten
 web: web-deps
 	NODE_PATH=/usr/share/nodejs $(CONFIGURE) -B $(WEB) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake \
-	  -DCMAKE_CROSSCOMPILING_EMULATOR=node -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF -DKESTROM_WERROR=$(WERROR)
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=node -DCMAKE_INSTALL_PREFIX=/kestrom -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF -DKESTROM_WERROR=$(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)
 
 # The page in headless Chromium, served from the built folder.

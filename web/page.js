@@ -1,8 +1,9 @@
 // The page: fetches the game, its font and its help at once, runs a game in a fresh instance of
 // the module, routes the keys to it, and when a game ends shows why and offers the next one.
 // The address sets what the desktop game takes from its environment: ?seed=N fixes the random
-// seed (KESTROM_SEED), ?sound=0 keeps the speaker silent, ?filter=off plays the speaker without
-// its low-pass filter (KESTROM_SPEAKER_FILTER=off).
+// seed (KESTROM_SEED), ?lang=en chooses the language (the locale, LANG; else it is the browser's
+// language), ?sound=0 keeps the speaker silent, ?filter=off plays the speaker without its low-pass
+// filter (KESTROM_SPEAKER_FILTER=off).
 import createKestrom from './kestrom.js';
 import { createScreen } from './screen.js';
 import { listenForKeys, isModifierOnly } from './keys.js';
@@ -11,19 +12,24 @@ import { mountSaves, saveControls } from './saves.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = /^\d{1,19}$/.test(settings.get('seed') ?? '') ? settings.get('seed') : null;
+const language = /^[a-z]{2,3}(_[A-Z]{2})?$/.test(settings.get('lang') ?? '') ? settings.get('lang') : null;
 const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: settings.get('filter') !== 'off' });
 const screen = createScreen(document.getElementById('cabinet'), document.getElementById('screen'));
 const endLine = document.getElementById('end');
-const gameDirectory = '/kestrom';  // the font and the help, where the host and PATH find them
+const gameDirectory = '/kestrom';  // the font, and the prefix the help and the catalogues are installed under
 
 const fetchBytes = (name) => fetch(name).then((response) => {
   if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
   return response.arrayBuffer();
 });
+// The game's installed files (help, catalogues): their paths under the prefix, and their bytes.
+const gameFiles = fetch('game-files.json')
+  .then((response) => response.json())
+  .then((paths) => Promise.all(paths.map(async (path) => [path, await fetchBytes(path)])));
 const assets = Promise.all([
   WebAssembly.compileStreaming(fetch('kestrom.wasm')),
   fetchBytes('cp866-8x16.psf'),
-  fetchBytes('kestrom.hlp'),
+  gameFiles,
 ]);
 
 let game = null;  // { module, waiter, files, ended }
@@ -44,7 +50,10 @@ function showNote(text) {
 
 // The game's waits: a timer to the deadline, or at once when a key arrives and the game asked for
 // that. Timers set from timers are held to at least 4 ms, so a shorter wait yields through a
-// message instead and the host, which loops until its deadline, asks again.
+// message instead, and the host, which loops until its deadline, asks again. A delay of the game
+// (a wait not for a key) wakes a little early and takes its last milliseconds in such steps, so a
+// timer firing late does not put the game's sound behind; waits for a key sleep to the end.
+const earlyWakeMs = 2;
 function createWaiter() {
   const channel = new MessageChannel();
   let onMessage = null;
@@ -65,8 +74,9 @@ function createWaiter() {
           resolve();
         };
         onKey = wakeOnKey ? done : null;
-        if (ms >= 5) {
-          timer = setTimeout(done, ms);
+        const timed = wakeOnKey ? ms : ms - earlyWakeMs;
+        if (timed >= 5) {
+          timer = setTimeout(done, timed);
         } else {
           onMessage = done;
           channel.port2.postMessage(0);
@@ -84,7 +94,7 @@ function ended(code, text) {
 }
 
 async function startGame() {
-  const [wasm, font, help] = await assets;
+  const [wasm, font, files] = await assets;
   const waiter = createWaiter();
   const current = { module: null, waiter, files: null, ended: false };
   game = current;
@@ -100,11 +110,14 @@ async function startGame() {
       return {};
     },
     preRun: [(module) => {
-      module.FS.mkdir(gameDirectory);
+      module.FS.mkdirTree(gameDirectory);
       module.FS.writeFile(`${gameDirectory}/cp866-8x16.psf`, new Uint8Array(font));
-      module.FS.writeFile(`${gameDirectory}/kestrom.hlp`, new Uint8Array(help));
-      module.ENV.PATH = gameDirectory;
+      for (const [path, bytes] of files) {
+        module.FS.mkdirTree(`${gameDirectory}/${path.slice(0, path.lastIndexOf('/'))}`);
+        module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
+      }
       if (seed !== null) module.ENV.KESTROM_SEED = seed;
+      if (language !== null) module.ENV.LANG = `${language}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
       current.files = mountSaves(module, refreshSaves);
     }],
     print: () => {},

@@ -13,16 +13,17 @@ import { loadFont, drawScreen, goldenCells, showsText, foregroundAt, numberAt } 
 
 const here = dirname(fileURLToPath(import.meta.url));
 const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
-const golden = join(here, '../shell/cabinet_start.golden');
+const golden = (edition) => join(here, `../shell/cabinet_start${edition}.golden`);
 const font = loadFont(join(siteDirectory, 'cp866-8x16.psf'));
 
 let site;
 before(async () => { site = await serveSite(siteDirectory); });
 after(async () => { await site.close(); });
 
-async function openPage(query = '') {
+// The page in Russian (headless Chromium's own language is English), with more settings if given.
+async function openPage(settings = '') {
   const page = await launchBrowser();
-  await navigate(page, `${site.url}${query}`);
+  await navigate(page, `${site.url}?lang=ru${settings}`);
   return page;
 }
 
@@ -87,28 +88,31 @@ async function playRound(page, before, { listening = false } = {}) {
   return waitFor(page, 'the purse after the loss', (pixels) => purse(pixels) === before - 100 && purse(pixels));
 }
 
-test('the cabinet appears as the VGA adapter draws it', { timeout: 30000 }, async () => {
-  const page = await openPage();
-  try {
-    const shown = drawScreen(font, goldenCells(golden, true));
-    const hidden = drawScreen(font, goldenCells(golden, false));
-    const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
-    await waitFor(page, 'the cabinet, pixel for pixel', (pixels) => same(pixels, shown) || same(pixels, hidden));
-    const phases = new Set();
-    await waitFor(page, 'the name prompt to blink', (pixels) => {
-      phases.add(same(pixels, shown) ? 'shown' : same(pixels, hidden) ? 'hidden' : 'other');
-      return phases.has('shown') && phases.has('hidden');
-    }, 3000);
-    assert.ok(!phases.has('other'), 'a frame that is neither phase of the cabinet');
-    assert.equal(await evaluate(page, 'document.title'), 'kestrom — a one-armed bandit');
-    assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
-});
+for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
+  test(`the cabinet appears as the VGA adapter draws it (?lang=${language})`, { timeout: 30000 }, async () => {
+    const page = await launchBrowser();
+    try {
+      await navigate(page, `${site.url}?lang=${language}`);
+      const shown = drawScreen(font, goldenCells(golden(edition), true));
+      const hidden = drawScreen(font, goldenCells(golden(edition), false));
+      const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+      await waitFor(page, 'the cabinet, pixel for pixel', (pixels) => same(pixels, shown) || same(pixels, hidden));
+      const phases = new Set();
+      await waitFor(page, 'the name prompt to blink', (pixels) => {
+        phases.add(same(pixels, shown) ? 'shown' : same(pixels, hidden) ? 'hidden' : 'other');
+        return phases.has('shown') && phases.has('hidden');
+      }, 3000);
+      assert.ok(!phases.has('other'), 'a frame that is neither phase of the cabinet');
+      assert.equal(await evaluate(page, 'document.title'), 'kestrom — a one-armed bandit');
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await page.close();
+    }
+  });
+}
 
 test('a name, a stake and a spin change the purse as the rules say', { timeout: 60000 }, async () => {
-  const page = await openPage('?seed=7');
+  const page = await openPage('&seed=7');
   try {
     await enterName(page, 'Иван');
     assert.equal(purse(await frame(page)), 10000);
@@ -120,7 +124,7 @@ test('a name, a stake and a spin change the purse as the rules say', { timeout: 
 });
 
 test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 }, async () => {
-  const page = await openPage('?seed=11');
+  const page = await openPage('&seed=11');
   try {
     await enterName(page, 'Иван');
     let money = 10000;
@@ -205,7 +209,7 @@ test('a spin clicks through the speaker every 105 ms, to the sample', { timeout:
   const page = await launchBrowser();
   try {
     await page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker });
-    await navigate(page, `${site.url}?filter=off`);
+    await navigate(page, `${site.url}?lang=ru&filter=off`);
     await enterName(page, '');
     await playRound(page, 10000, { listening: true });
     await new Promise((resolve) => setTimeout(resolve, 500));
