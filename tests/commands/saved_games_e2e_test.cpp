@@ -82,4 +82,35 @@ TEST(SavedGamesOnScreen, SaveUnderACyrillicNameLeaveStartAgainAndLoadIt) {
     leave(second);
 }
 
+// Files as a player brings them: a save made on a PC in capitals, one kept write-protected, and
+// a link to a file of tebibytes that no saved game can be.
+TEST(SavedGamesOnScreen, CapitalsLoadAProtectedSaveStaysAndAHugeFileIsRefusedAtOnce) {
+    TmuxGame game;
+    enterName(game, "");
+    std::filesystem::path directory = game.directory();
+    std::ofstream(directory / "IVAN.SAV", std::ios::binary)
+        << "136162160173" + std::string(36, '0') + "\r\n048048048048048048053";
+    std::ofstream(directory / "RO.sav", std::ios::binary) << "kept";
+    std::filesystem::permissions(directory / "RO.sav", std::filesystem::perms::owner_read);
+    std::filesystem::create_symlink("/proc/self/pagemap", directory / "PM.sav");
+
+    typeFileName(game, "F3", "ivan");
+    EXPECT_TRUE(game.waitFor([&] { return purseShown(game) == 5; })) << game.text(31, 17, 30);
+    EXPECT_EQ(game.text(32, 19, 15), "Ваше имя : Иван");
+
+    typeFileName(game, "F2", "RO");
+    ASSERT_TRUE(game.waitForText(31, 17, "...пеpеписать 1/да,0/нет."));
+    game.sendText("1");
+    EXPECT_TRUE(game.waitForText(31, 17, "RO.sav - ошибка записи."));
+    std::ifstream kept(directory / "RO.sav", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_EQ(std::filesystem::status(directory / "RO.sav").permissions(), std::filesystem::perms::owner_read);
+    ASSERT_TRUE(game.waitForText(31, 17, blankLine));
+
+    typeFileName(game, "F3", "PM");
+    EXPECT_TRUE(game.waitForText(31, 17, "PM.sav - ошибка чтения.", 3s));
+    ASSERT_TRUE(game.waitForText(31, 17, blankLine));
+    leave(game);
+}
+
 }  // namespace
