@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game_state.h"
 #include "platform/console.h"
 
 void writeName(std::string_view name) {
@@ -10,3 +11,5 @@ void writeName(std::string_view name) {
         writeChar(isConsoleControl(code) ? '?' : code);
     }
 }
+
+void writePlayerName() { writeName({reinterpret_cast<const char*>(gameState.playerName), playerNameLength}); }

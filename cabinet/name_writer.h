@@ -6,3 +6,5 @@
 // Writes the text at the cursor, each code as its glyph except the console's control codes
 // (7, 8, 10 and 13), which are shown as "?": a name never rings or moves the cursor.
 void writeName(std::string_view name);
+// The 16 positions of playerName through writeName, at the cursor; code 0 shows blank.
+void writePlayerName();

@@ -160,7 +160,7 @@ void redrawAfterLoad() {
     pageTextColor(yellow);
     writeTextAt(nameLine, messageBoxBlankLine);
     writeTextAt(namePromptPlace, namePrompt);
-    writeName({reinterpret_cast<const char*>(gameState.playerName), playerNameLength});
+    writePlayerName();
     blankMessageLine();
     pageTextColor(lightGreen);
     drawMoneyLine();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cabinet/labels.h"
+#include "cabinet/name_writer.h"
 #include "cabinet/places.h"
 #include "console/colours.h"
 #include "console/screen_write.h"
@@ -15,11 +16,11 @@
 
 namespace {
 
-// Blanks the field and the two cells after it, then writes every position; code 0 shows blank.
+// Blanks the field and the two cells after it, then writes every position as a name is shown.
 void drawNameField() {
     writeTextAt(nameField, "                  ");
     gotoPlace(nameField);
-    for (std::uint8_t character : gameState.playerName) writeChar(character);
+    writePlayerName();
 }
 
 }  // namespace

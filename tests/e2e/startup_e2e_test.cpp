@@ -59,4 +59,21 @@ TEST_P(FoundationStartup, ShowsTheCabinetOnBlueWithoutACursor) {
     }
 }
 
+// Ctrl-J and Ctrl-G typed into the name are kept in it but shown as "?": the echo stays on the
+// name line and the cabinet stays where it is.
+TEST(FoundationStartupName, ControlKeysInTheNameMoveNothing) {
+    TmuxGame game;
+    ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s));
+    game.sendText("A");
+    for (int i = 0; i < 7; ++i) game.sendKeys("C-j");
+    game.sendKeys("C-g");
+    game.sendText("B");
+    EXPECT_TRUE(game.waitForText(43, 19, "A????????B")) << "shown: " << game.text(43, 19, 18);
+    game.sendKeys("Enter");
+    ASSERT_TRUE(game.waitForText(31, 5, "Ваши деньги-10000", 10s)) << "the cabinet moved";
+    EXPECT_EQ(game.text(1, 1, 1), "╔");
+    EXPECT_EQ(game.text(32, 19, 21), "Ваше имя : A????????B");
+    EXPECT_EQ(game.text(3, 25, 2), "F1");  // the key bar on the last row
+}
+
 }  // namespace

@@ -92,6 +92,9 @@ const NameCase nameCases[] = {
     {"BackspaceRemovesTheLast", keys("Ann", {8, 'a'}), padded("Ana"), "Ana               "},
     {"FunctionKeyTakesTwoPositions", keys("", {-59}), padded(std::string("\0;", 2)), " ;                "},
     {"EscapeAndTabAreStoredAsLetters", keys("", {27, 9}), padded("\x1B\x09"), "←○                "},
+    // Stored as typed; shown as "?" like every name, so that they neither ring nor move the echo.
+    {"BellAndLineFeedShowAsQuestionMarks", keys("A", {7, 10, 10, 10, 10, 10, 10, 10, 'B'}), padded("A\a\n\n\n\n\n\n\nB"),
+     "A????????B        "},
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
@@ -114,6 +117,7 @@ TEST_P(PlayerNameKeys, Limits) {
     EXPECT_EQ(storedName(), GetParam().stored);
     EXPECT_EQ(screenText(43, 19, 18), GetParam().field);
     EXPECT_EQ(screenText(31, 20, 30), std::string(30, ' '));  // nothing spilled onto the next row
+    EXPECT_TRUE(toneLog().empty());  // nor rang
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerNameKeys, ::testing::ValuesIn(nameCases),
