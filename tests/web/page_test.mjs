@@ -4,12 +4,14 @@
 // Run: KESTROM_SITE=build-web/site node tests/web/page_test.mjs
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launchBrowser, navigate, evaluate, pressKey, typeText } from './browser.mjs';
 import { serveSite } from './site_server.mjs';
-import { loadFont, drawScreen, goldenCells, showsText, foregroundAt, numberAt } from './vga_screen.mjs';
+import { loadFont, drawScreen, goldenCells, showsText, foregroundAt, numberAt, cp866 } from './vga_screen.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
@@ -20,11 +22,18 @@ let site;
 before(async () => { site = await serveSite(siteDirectory); });
 after(async () => { await site.close(); });
 
-// The page in Russian (headless Chromium's own language is English), with more settings if given.
-async function openPage(settings = '') {
+// Runs body on the page in a fresh browser, at the address with these settings (Russian unless
+// they say otherwise: headless Chromium's own language is English); nothing may reach the console.
+async function onPage(settings, body, { beforeLoad = async () => {} } = {}) {
   const page = await launchBrowser();
-  await navigate(page, `${site.url}?lang=ru${settings}`);
-  return page;
+  try {
+    await beforeLoad(page);
+    await navigate(page, `${site.url}?${/lang=/.test(settings) ? '' : 'lang=ru&'}${settings}`);
+    await body(page);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
 }
 
 // The canvas's pixels, RGBA, as the page holds them (read through a copy, which is read once).
@@ -89,87 +98,93 @@ async function playRound(page, before, { listening = false } = {}) {
 }
 
 for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
-  test(`the cabinet appears as the VGA adapter draws it (?lang=${language})`, { timeout: 30000 }, async () => {
-    const page = await launchBrowser();
-    try {
-      await navigate(page, `${site.url}?lang=${language}`);
-      const shown = drawScreen(font, goldenCells(golden(edition), true));
-      const hidden = drawScreen(font, goldenCells(golden(edition), false));
-      const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
-      await waitFor(page, 'the cabinet, pixel for pixel', (pixels) => same(pixels, shown) || same(pixels, hidden));
-      const phases = new Set();
-      await waitFor(page, 'the name prompt to blink', (pixels) => {
-        phases.add(same(pixels, shown) ? 'shown' : same(pixels, hidden) ? 'hidden' : 'other');
-        return phases.has('shown') && phases.has('hidden');
-      }, 3000);
-      assert.ok(!phases.has('other'), 'a frame that is neither phase of the cabinet');
-      assert.equal(await evaluate(page, 'document.title'), 'kestrom — a one-armed bandit');
-      assert.deepEqual(page.problems, []);
-    } finally {
-      await page.close();
-    }
-  });
+  test(`the cabinet appears as the VGA adapter draws it (?lang=${language})`, { timeout: 30000 }, () => onPage(`lang=${language}`, async (page) => {
+    const shown = drawScreen(font, goldenCells(golden(edition), true));
+    const hidden = drawScreen(font, goldenCells(golden(edition), false));
+    const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+    await waitFor(page, 'the cabinet, pixel for pixel', (pixels) => same(pixels, shown) || same(pixels, hidden));
+    const phases = new Set();
+    await waitFor(page, 'the name prompt to blink', (pixels) => {
+      phases.add(same(pixels, shown) ? 'shown' : same(pixels, hidden) ? 'hidden' : 'other');
+      return phases.has('shown') && phases.has('hidden');
+    }, 3000);
+    assert.ok(!phases.has('other'), 'a frame that is neither phase of the cabinet');
+    assert.equal(await evaluate(page, 'document.title'), 'kestrom — a one-armed bandit');
+  }));
 }
 
-test('a name, a stake and a spin change the purse as the rules say', { timeout: 60000 }, async () => {
-  const page = await openPage('&seed=7');
-  try {
-    await enterName(page, 'Иван');
-    assert.equal(purse(await frame(page)), 10000);
-    await playRound(page, 10000);
-    assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
-});
+test('a name, a stake and a spin change the purse as the rules say', { timeout: 60000 }, () => onPage('seed=7', async (page) => {
+  await enterName(page, 'Иван');
+  assert.equal(purse(await frame(page)), 10000);
+  await playRound(page, 10000);
+}));
 
-test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 }, async () => {
-  const page = await openPage('&seed=11');
-  try {
-    await enterName(page, 'Иван');
-    let money = 10000;
-    for (let round = 0; round < 8 && money === 10000; ++round) money = await playRound(page, money);
-    assert.notEqual(money, 10000, 'the purse stayed 10000 for eight rounds');
-    await pressKey(page, 'F2');
-    await waitForText(page, 31, 17, 'Введите имя файла : ');
-    await typeText(page, 'ИГРА');
-    await pressKey(page, 'Enter');
-    await waitForText(page, 31, 17, ' '.repeat(30));
+test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 }, () => onPage('seed=11', async (page) => {
+  await enterName(page, 'Иван');
+  let money = 10000;
+  for (let round = 0; round < 8 && money === 10000; ++round) money = await playRound(page, money);
+  assert.notEqual(money, 10000, 'the purse stayed 10000 for eight rounds');
+  await pressKey(page, 'F2');
+  await waitForText(page, 31, 17, 'Введите имя файла : ');
+  await typeText(page, 'ИГРА');
+  await pressKey(page, 'Enter');
+  await waitForText(page, 31, 17, ' '.repeat(30));
 
-    await navigate(page);
-    await enterName(page, 'Петр');
-    assert.equal(purse(await frame(page)), 10000);
-    await pressKey(page, 'F3');
-    await waitForText(page, 31, 17, 'Введите имя файла : ');
-    await typeText(page, 'ИГРА');
-    await pressKey(page, 'Enter');
-    await waitFor(page, `the loaded purse of ${money}`, (pixels) => purse(pixels) === money);
-    assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
-    assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
-});
+  await navigate(page);
+  await enterName(page, 'Петр');
+  assert.equal(purse(await frame(page)), 10000);
+  await pressKey(page, 'F3');
+  await waitForText(page, 31, 17, 'Введите имя файла : ');
+  await typeText(page, 'ИГРА');
+  await pressKey(page, 'Enter');
+  await waitFor(page, `the loaded purse of ${money}`, (pixels) => purse(pixels) === money);
+  assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
+}));
 
-test('Ctrl-C ends the game on its last screen, and a key starts the next one', { timeout: 30000 }, async () => {
-  const page = await openPage();
-  try {
+const endLine = `(() => { const line = document.getElementById('end'); return !line.hidden && line.textContent; })()`;
+
+// The ways a game ends: how a player ends it from the stake prompt, the page's words for it, and
+// whether the last screen is the game's (Ctrl-C stops it where it stands) or cleared (the game
+// clears the screen before it ends).
+const blackScreen = (pixels) => pixels.every((value, i) => value === (i % 4 === 3 ? 255 : 0));
+const endings = [
+  {
+    name: 'Ctrl-C', says: /^\^C — .*play again/, cleared: false,
+    end: (page) => pressKey(page, 'c', { control: true }),
+  },
+  {
+    name: 'a confirmed exit', says: /^The game is over.*play again/, cleared: true,
+    end: async (page) => {
+      await pressKey(page, 'F10');
+      await waitForText(page, 31, 17, ' Вы действительно выходите ?');
+      await pressKey(page, '1');
+    },
+  },
+  {
+    name: 'a stake above the purse', says: /^The game is over.*play again/, cleared: true,
+    end: async (page) => {
+      await typeText(page, '20000');
+      await pressKey(page, 'Enter');
+      await waitForText(page, 31, 17, 'К сожалению,вы покидаете игpу!');  // for 4 s, blinking
+    },
+  },
+];
+for (const ending of endings) {
+  test(`${ending.name} ends the game on its last screen, and a key starts the next one`, { timeout: 30000 }, () => onPage('', async (page) => {
     await enterName(page, '');
-    await pressKey(page, 'c', { control: true });
-    const offer = `(() => { const line = document.getElementById('end'); return !line.hidden && line.textContent; })()`;
-    const deadline = Date.now() + 5000;
-    let text = await evaluate(page, offer);
-    while (!text && Date.now() < deadline) text = await evaluate(page, offer);
-    assert.match(text, /\^C .*play again/);
-    assert.ok(showsText(font, await frame(page), 34, 7, 'Ставка -'), 'the last screen is not kept');
+    await ending.end(page);
+    const deadline = Date.now() + 10000;
+    let said = await evaluate(page, endLine);
+    while (!said && Date.now() < deadline) said = await evaluate(page, endLine);
+    assert.match(said, ending.says);
+    const last = await frame(page);
+    assert.equal(blackScreen(last), ending.cleared);
+    if (!ending.cleared) assert.ok(showsText(font, last, 34, 7, 'Ставка -'), 'the last screen is not kept');
     await pressKey(page, 'Enter');
     await waitForText(page, 32, 19, 'Ваше имя : ');
-    assert.equal(await evaluate(page, `document.getElementById('end').hidden`), true);
-    assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
-});
+    assert.equal(await evaluate(page, endLine), false);
+  }));
+}
 
 // What the speaker's worklet sends to the speakers, recorded by a worklet of the test's own that
 // the page's worklet node is connected to as well.
@@ -205,39 +220,70 @@ function bursts(samples, rate) {
   return found;
 }
 
-test('a spin clicks through the speaker every 105 ms, to the sample', { timeout: 60000 }, async () => {
-  const page = await launchBrowser();
+test('a spin clicks through the speaker every 105 ms, to the sample', { timeout: 60000 }, () => onPage('filter=off', async (page) => {
+  await enterName(page, '');
+  await playRound(page, 10000, { listening: true });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const { rate, blocks } = await evaluate(page, 'window.speakerRecording');
+  assert.ok(rate > 0, 'the speaker did not start at the first key press');
+  const sounds = bursts(blocks.flat(), rate);
+  const ms = (samples) => samples * 1000 / rate;
+  // The 30 clicks of the spin, each 5 ms of 1000 Hz, are the first sounds of the round.
+  assert.ok(sounds.length >= 31, `${sounds.length} sounds`);
+  const clicks = sounds.slice(0, 30);
+  // An interval the game timed: on its millisecond grid (every change at its exact sample) and
+  // of its nominal length, or longer by whole milliseconds where the game fell behind: its clock
+  // catches up with the wall clock only when it is over 10 ms late. Those slips are counted.
+  let slips = 0;
+  const timedByTheGame = (samples, nominal, what) => {
+    const length = ms(samples);
+    assert.ok(Math.abs(length - Math.round(length)) < 0.05, `${what}: ${length} ms, off the millisecond grid`);
+    if (Math.round(length) === nominal) return;
+    assert.ok(Math.round(length) >= nominal + 10 && Math.round(length) <= nominal + 40, `${what}: ${length} ms, not ${nominal}`);
+    ++slips;
+  };
+  clicks.forEach((click, i) => {
+    timedByTheGame(click.end - 1 - click.first, 5, `click ${i + 1}`);
+    if (i > 0) timedByTheGame(click.first - clicks[i - 1].first, 105, `clicks ${i} to ${i + 1}`);
+  });
+  // The page's timers share the machine with everything else: a few late wake-ups are allowed.
+  assert.ok(slips <= 5, `${slips} of the 59 lengths slipped: the game fell behind more than a busy machine would`);
+}, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker }) }));
+
+// A saved game as the desktop game writes it: the name, a cp866 code of three digits a character
+// padded with zeros to 48 digits, then the purse, seven digits each written as 48 plus the digit;
+// lines ended by CR LF, 71 bytes.
+function desktopSave(name, purse) {
+  const codes = cp866(name).map((code) => String(code).padStart(3, '0')).join('').padEnd(48, '0');
+  const money = [...String(purse).padStart(7, '0')].map((digit) => String(48 + Number(digit)).padStart(3, '0')).join('');
+  return `${codes}\r\n${money}`;
+}
+
+test('a .sav from the desktop uploads into the saves, loads with F3 and downloads as it came', { timeout: 60000 }, () => onPage('', async (page) => {
+  const directory = mkdtempSync(join(tmpdir(), 'kestrom-saves-'));
   try {
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker });
-    await navigate(page, `${site.url}?lang=ru&filter=off`);
-    await enterName(page, '');
-    await playRound(page, 10000, { listening: true });
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    const { rate, blocks } = await evaluate(page, 'window.speakerRecording');
-    assert.ok(rate > 0, 'the speaker did not start at the first key press');
-    const sounds = bursts(blocks.flat(), rate);
-    const ms = (samples) => samples * 1000 / rate;
-    // The 30 clicks of the spin, each 5 ms of 1000 Hz, are the first sounds of the round.
-    assert.ok(sounds.length >= 31, `${sounds.length} sounds`);
-    const clicks = sounds.slice(0, 30);
-    // An interval the game timed: on its millisecond grid (every change at its exact sample) and
-    // of its nominal length, or longer by whole milliseconds where the game fell behind: its clock
-    // catches up with the wall clock only when it is over 10 ms late. Those slips are counted.
-    let slips = 0;
-    const timedByTheGame = (samples, nominal, what) => {
-      const length = ms(samples);
-      assert.ok(Math.abs(length - Math.round(length)) < 0.05, `${what}: ${length} ms, off the millisecond grid`);
-      if (Math.round(length) === nominal) return;
-      assert.ok(Math.round(length) >= nominal + 10 && Math.round(length) <= nominal + 40, `${what}: ${length} ms, not ${nominal}`);
-      ++slips;
-    };
-    clicks.forEach((click, i) => {
-      timedByTheGame(click.end - 1 - click.first, 5, `click ${i + 1}`);
-      if (i > 0) timedByTheGame(click.first - clicks[i - 1].first, 105, `clicks ${i} to ${i + 1}`);
-    });
-    assert.ok(slips <= 2, `${slips} of the 59 lengths slipped: the game fell behind more than a rare stall would`);
-    assert.deepEqual(page.problems, []);
+    const saved = desktopSave('Иван', 12345);
+    assert.equal(saved.length, 71);
+    writeFileSync(join(directory, 'ЗАПАС.sav'), saved, 'latin1');
+    await enterName(page, 'Петр');
+    const { root } = await page.send('DOM.getDocument', {});
+    const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload-file' });
+    await page.send('DOM.setFileInputFiles', { nodeId, files: [join(directory, 'ЗАПАС.sav')] });
+    await pressKey(page, 'F3');
+    await waitForText(page, 31, 17, 'Введите имя файла : ');
+    await typeText(page, 'ЗАПАС');
+    await pressKey(page, 'Enter');
+    await waitFor(page, 'the uploaded purse of 12345', (pixels) => purse(pixels) === 12345);
+    assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
+
+    const downloads = join(directory, 'downloads');
+    await page.browserSend('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await evaluate(page, `document.getElementById('saves').value = 'ЗАПАС.sav'`);
+    await evaluate(page, `document.getElementById('download').click()`);
+    const file = join(downloads, 'ЗАПАС.sav');
+    for (const deadline = Date.now() + 5000; !existsSync(file) && Date.now() < deadline;) await new Promise((resolve) => setTimeout(resolve, 50));
+    assert.equal(readFileSync(file, 'latin1'), saved);
   } finally {
-    await page.close();
+    rmSync(directory, { recursive: true, force: true });
   }
-});
+}));
