@@ -3,6 +3,8 @@
 // wait for the player), the time from navigation to that frame, and the CPU time of the page's
 // renderer process (and of the whole browser) while the page waits at the stake prompt. Prints a
 // table in the format of bench/RESULTS.md; with --write, puts it there in place of the last one.
+// The idle figure is the median of five runs of 10 s: one of them often holds a burst of the
+// browser's own work some 30 s after the load, with the sound off as well.
 // Usage: node bench/web_bench.mjs [site directory] [--write]       (make web builds the site)
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -84,12 +86,13 @@ await navigate(game, site.url);
 await sleep(1000);
 const renderer = await busiestRenderer(game);
 await pressKey(game, 'Enter');  // no name: the stake prompt, with the sound started by the key
-await sleep(3000);              // past the sound's suspension after a silence
+await sleep(5000);              // past the sound's suspension after a silence
 const rendererCpu = [];
 const gameCpu = [];
-for (let run = 0; run < 3; ++run) {
+for (let run = 0; run < 5; ++run) {
   const [page, browser] = await idleCpuPercent(game, renderer, 10);
   rendererCpu.push(page);
+  console.error(`idle run ${run + 1}: the page ${page.toFixed(3)} %, the browser ${browser.toFixed(2)} % of a core`);
   gameCpu.push(browser);
 }
 const problems = game.problems;
