@@ -120,6 +120,11 @@ async function startGame() {
       if (language !== null) module.ENV.LANG = `${language}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
       current.files = mountSaves(module, refreshSaves);
     }],
+    // A fault of the game itself (the browser reports it too): the page offers a new game.
+    onAbort: () => {
+      current.ended = true;
+      showNote('The game stopped on an internal error. Press a key or click the screen to play again.');
+    },
     print: () => {},
     printErr: () => {},
   });
@@ -150,6 +155,10 @@ function keyDown(event) {
 }
 
 listenForKeys(keyDown);
+// Once a control below the screen has done its work, the keys go back to the game.
+for (const control of document.querySelectorAll('footer button, footer select')) {
+  control.addEventListener(control.tagName === 'SELECT' ? 'change' : 'click', () => control.blur());
+}
 document.getElementById('cabinet').addEventListener('click', () => {
   sound.unlock();
   if (game?.ended) playAgain();

@@ -287,3 +287,13 @@ test('a .sav from the desktop uploads into the saves, loads with F3 and download
     rmSync(directory, { recursive: true, force: true });
   }
 }));
+
+test("the browser's own meanings of the game's keys are held back, other keys keep theirs", { timeout: 30000 }, () => onPage('', async (page) => {
+  await enterName(page, '');
+  await evaluate(page, `window.held = {};
+    window.addEventListener('keydown', (event) => { window.held[event.key] = event.defaultPrevented; })`);
+  for (const key of ['F1', 'F3', 'F5', 'F10', 'Backspace', 'Enter', '7', 'F12']) await pressKey(page, key);
+  assert.deepEqual(await evaluate(page, 'window.held'), {
+    F1: true, F3: true, F5: true, F10: true, Backspace: true, Enter: true, 7: true, F12: false,
+  });
+}));
