@@ -220,7 +220,7 @@ function bursts(samples, rate) {
   return found;
 }
 
-test('a spin clicks through the speaker every 105 ms, to the sample', { timeout: 60000 }, () => onPage('filter=off', async (page) => {
+test('a spin clicks through the speaker every 105 ms and the result sounds its length, to the sample', { timeout: 60000 }, () => onPage('filter=off', async (page) => {
   await enterName(page, '');
   await playRound(page, 10000, { listening: true });
   await new Promise((resolve) => setTimeout(resolve, 500));
@@ -246,8 +246,13 @@ test('a spin clicks through the speaker every 105 ms, to the sample', { timeout:
     timedByTheGame(click.end - 1 - click.first, 5, `click ${i + 1}`);
     if (i > 0) timedByTheGame(click.first - clicks[i - 1].first, 105, `clicks ${i} to ${i + 1}`);
   });
+  // Then the result: a sweep of 21 steps of 10 ms, or after three of a kind the siren's 800 steps
+  // of 1 ms (shorter than the browser's shortest timer).
+  const result = sounds[30];
+  const resultMs = ms(result.end - 1 - result.first);
+  timedByTheGame(result.end - 1 - result.first, resultMs < 500 ? 210 : 800, 'the result');
   // The page's timers share the machine with everything else: a few late wake-ups are allowed.
-  assert.ok(slips <= 5, `${slips} of the 59 lengths slipped: the game fell behind more than a busy machine would`);
+  assert.ok(slips <= 5, `${slips} of the 60 lengths slipped: the game fell behind more than a busy machine would`);
 }, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker }) }));
 
 // A saved game as the desktop game writes it: the name, a cp866 code of three digits a character
