@@ -31,6 +31,7 @@ async function onPage(settings, body, { beforeLoad = async () => {} } = {}) {
     await navigate(page, `${site.url}?${/lang=/.test(settings) ? '' : 'lang=ru&'}${settings}`);
     await body(page);
     assert.deepEqual(page.problems, []);
+    assert.deepEqual(site.sent.filter((request) => request.missing), [], 'a request the site cannot answer');
   } finally {
     await page.close();
   }
@@ -292,6 +293,12 @@ test('a .sav from the desktop uploads into the saves, loads with F3 and download
     rmSync(directory, { recursive: true, force: true });
   }
 }));
+
+test('?sound=0 keeps the page silent: no audio starts at a key press', { timeout: 30000 }, () => onPage('sound=0', async (page) => {
+  await enterName(page, '');
+  await typeText(page, '1');
+  assert.equal(await evaluate(page, 'window.speakerRecording.rate'), 0);
+}, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker }) }));
 
 test("the browser's own meanings of the game's keys are held back, other keys keep theirs", { timeout: 30000 }, () => onPage('', async (page) => {
   await enterName(page, '');
