@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "platform/video.h"
+#include "tests/support/headless_screen.h"
 
 namespace {
 
@@ -114,10 +115,10 @@ TEST_F(ConsoleTest, WindowBoundsWrappingAndScrolling) {
     consoleWindow(2, 4, 5, 6);
     EXPECT_EQ(cursor(), (Cursor{2, 4}));
     writeText("abcdefghijklm");  // four a row: the third row's end scrolls the window
-    EXPECT_EQ(screenText(2, 4, 4), "efgh");
-    EXPECT_EQ(screenText(2, 5, 4), "ijkl");
-    EXPECT_EQ(screenText(2, 6, 4), "m   ");
-    EXPECT_EQ(characterAt(1, 4), 'Q');
+    EXPECT_EQ(screenRegion(1, 4, 6, 3),
+              "Qefgh \n"
+              " ijkl \n"
+              " m    \n");
     EXPECT_EQ(cursor(), (Cursor{3, 6}));
 }
 

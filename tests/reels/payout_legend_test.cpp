@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "reels/payout_legend.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/payout_legend_entries.h"
 #include "tests/support/utf8_cells.h"
 
@@ -22,6 +23,7 @@ const LegendEntry* entryAt(int column, int row) {
 
 constexpr std::uint8_t normalOnBlue = 0x1B;  // light cyan on blue
 constexpr std::uint8_t litOnBlue = 0x9A;     // light green on blue, blinking
+constexpr std::uint8_t markerOnBlue = 0x1E;  // yellow on blue: the panel as filled before the draw
 
 class PayoutLegend : public ::testing::Test {
 protected:
@@ -39,15 +41,22 @@ protected:
 
 TEST_F(PayoutLegend, drawsAll21EntriesInPlaceAndNothingAroundThem) {
     drawPayoutTable(100);
-    for (const LegendEntry& entry : legendEntries())
-        EXPECT_EQ(screenText(entry.column, entry.row, cellsOf(entry.text)), entry.text)
-            << entry.column << "," << entry.row;
+    EXPECT_EQ(screenRegion(1, 16, 30, 9),
+              "##############################\n"
+              "##$$$- 10x##$$*- 3x###$**-1x##\n"
+              "##☺☺☺- 9x###☺☺*-1/2x##$☺☺-2x##\n"
+              "##☻☻☻- 8x###☻☻*-1/2x##$☻☻-2x##\n"
+              "##♥♥♥- 7x###♥♥*-1/2x##$♥♥-2x##\n"
+              "##♦♦♦- 6x###♦♦*-1/2x##$♦♦-2x##\n"
+              "##♣♣♣- 5x###♣♣*-1/2x##$♣♣-2x##\n"
+              "##♠♠♠- 4x###♠♠*-1/2x##$♠♠-2x##\n"
+              "##############################\n");
     for (int row = 16; row <= 24; ++row)
         for (int column = 1; column <= 30; ++column) {
             if (entryAt(column, row)) {
                 EXPECT_EQ(attributeAt(column, row), normalOnBlue) << column << "," << row;
             } else {
-                EXPECT_EQ(characterAt(column, row), '#') << column << "," << row;
+                EXPECT_EQ(attributeAt(column, row), markerOnBlue) << column << "," << row;
             }
         }
 }
