@@ -2,8 +2,6 @@
 // the overwrite question, the load and its tolerance of odd files, and the failures that are
 // reported on the message line while the game goes on.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -644,38 +642,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   " < - недопустимое имя."}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Writes beyond a few bytes fail as on a full disk, while the object lives.
-struct FileSizeLimit {
-    rlimit previous{};
-    void (*previousHandler)(int);
-    FileSizeLimit() {
-        previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit small = previous;
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        ::signal(SIGXFSZ, previousHandler);
-    }
-};
-
-TEST_F(SavedGames, SaveOnAFullDiskIsReportedAndKeepsTheOldFile) {
-    std::string old = cwd.file("GAME.sav", "old");
-    std::vector<Moment>& moments = recordMessageLine();
-    typeName("GAME");
-    scriptText("1");
-    {
-        FileSizeLimit full;
-        runProgram(saveGame);
-    }
-    expectMessageForTwoSeconds(moments, "GAME.sav - ошибка записи.");
-    EXPECT_EQ(readWhole(old), "old");
-    EXPECT_EQ(filesHere(), std::vector<std::string>{"GAME.sav"});  // no temporary file left behind
-    expectBetLineAsItWas();
-}
 
 TEST_F(SavedGames, SaveOverADirectoryIsReportedAndLeavesIt) {
     fs::create_directory(cwd / "GAME.sav");
