@@ -59,15 +59,18 @@ function createWaiter() {
   let onMessage = null;
   let onKey = null;
   let readyMarked = false;
+  let timer = 0;
+  let retired = false;
   channel.port1.onmessage = () => onMessage?.();
   return {
+    // A wait of -1 ms, or any wait once the game is retired, never ends.
     sleep(ms, wakeOnKey) {
       if (wakeOnKey && !readyMarked) {
         readyMarked = true;
         performance.mark('kestrom-ready');  // the first wait for the player: the first complete frame
       }
+      if (retired || ms < 0) return new Promise(() => {});
       return new Promise((resolve) => {
-        let timer = 0;
         const done = () => {
           clearTimeout(timer);
           onMessage = onKey = null;
@@ -84,6 +87,12 @@ function createWaiter() {
       });
     },
     keyArrived() { onKey?.(); },
+    // The game is over and another one replaces it: its waits stop where they are.
+    retire() {
+      retired = true;
+      clearTimeout(timer);
+      onMessage = onKey = null;
+    },
   };
 }
 
@@ -131,6 +140,7 @@ async function startGame() {
 }
 
 function playAgain() {
+  game.waiter.retire();
   endLine.hidden = true;
   startGame();
 }

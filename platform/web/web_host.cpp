@@ -27,10 +27,7 @@ EM_ASYNC_JS(void, pageSleep, (double ms, int wakeOnKey), { await Module.page.sle
 
 EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now), { Module.page.tone(time, hz, now); });
 
-EM_ASYNC_JS(void, pageEnd, (int code, const char* text, int length), {
-    Module.page.end(code, UTF8ToString(text, length));
-    await new Promise(() => {});  // the page starts a new game in a fresh instance; this one stays here
-});
+EM_JS(void, pageEnd, (int code, const char* text, int length), { Module.page.end(code, UTF8ToString(text, length)); });
 
 EM_JS(double, pageTimeOfDayMs, (), {
     const now = new Date();
@@ -101,8 +98,15 @@ void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostN
 
 std::uint32_t timeOfDaySeed() { return static_cast<std::uint32_t>(pageTimeOfDayMs()); }
 
+// The last screen stays up, blinking where it blinks, until the page starts the next game in a
+// fresh instance; from then on this one's waits never end.
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     pageTone(hostNow(), 0, hostNow());
     presentScreen(hostNow());
-    for (;;) pageEnd(code, finalText.data(), static_cast<int>(finalText.size()));
+    pageEnd(code, finalText.data(), static_cast<int>(finalText.size()));
+    for (;;) {
+        int change = msUntilScreenChange(hostNow());
+        pageSleep(change < 0 ? -1 : change, false);
+        presentScreen(hostNow());
+    }
 }

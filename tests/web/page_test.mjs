@@ -150,7 +150,12 @@ const endLine = `(() => { const line = document.getElementById('end'); return !l
 const blackScreen = (pixels) => pixels.every((value, i) => value === (i % 4 === 3 ? 255 : 0));
 const endings = [
   {
-    name: 'Ctrl-C', says: /^\^C — .*play again/, cleared: false,
+    name: 'Ctrl-C', says: /^\^C — .*play again/, cleared: false, kept: [34, 7, 'Ставка -'],
+    end: (page) => pressKey(page, 'c', { control: true }),
+  },
+  {
+    name: 'Ctrl-C at the blinking name prompt', says: /^\^C — .*play again/, cleared: false, kept: [32, 19, 'Ваше имя : '],
+    atNamePrompt: true, blinks: true,
     end: (page) => pressKey(page, 'c', { control: true }),
   },
   {
@@ -172,7 +177,8 @@ const endings = [
 ];
 for (const ending of endings) {
   test(`${ending.name} ends the game on its last screen, and a key starts the next one`, { timeout: 30000 }, () => onPage('', async (page) => {
-    await enterName(page, '');
+    if (ending.atNamePrompt) await waitForText(page, 32, 19, 'Ваше имя : ');
+    else await enterName(page, '');
     await ending.end(page);
     const deadline = Date.now() + 10000;
     let said = await evaluate(page, endLine);
@@ -180,7 +186,11 @@ for (const ending of endings) {
     assert.match(said, ending.says);
     const last = await frame(page);
     assert.equal(blackScreen(last), ending.cleared);
-    if (!ending.cleared) assert.ok(showsText(font, last, 34, 7, 'Ставка -'), 'the last screen is not kept');
+    if (ending.kept) await waitForText(page, ...ending.kept, 1000);  // the last screen, kept
+    if (ending.blinks) {
+      const [column, row, text] = ending.kept;
+      await waitFor(page, 'the kept screen to go on blinking', (pixels) => !showsText(font, pixels, column, row, text), 1000);
+    }
     await pressKey(page, 'Enter');
     await waitForText(page, 32, 19, 'Ваше имя : ');
     assert.equal(await evaluate(page, endLine), false);
