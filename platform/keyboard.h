@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+#include "platform/cp866.h"
 
 inline constexpr int keyboardBufferSize = 32;
 
@@ -25,3 +28,32 @@ bool breakPending();
 void checkBreak();  // ends the program with "^C" and exit code 255 when Ctrl-Break was pressed
 
 void resetKeyboard();
+
+// The PC keyboard's scan code of the key that types this code page 866 character: a Latin letter
+// (either case), or a Cyrillic letter of the Russian layout on the same key; 0 for any other.
+constexpr std::uint8_t letterKeyScanCode(std::uint8_t code) {
+    struct Row {
+        std::string_view keys;
+        std::uint8_t firstScanCode;
+    };
+    const Row rows[] = {
+        {"qwertyuiop", 16},          {"asdfghjkl", 30},          {"zxcvbnm", 44},
+        {"QWERTYUIOP", 16},          {"ASDFGHJKL", 30},          {"ZXCVBNM", 44},
+        {"йцукенгшщз"_cp866, 16}, {"фывапролд"_cp866, 30}, {"ячсмить"_cp866, 44},
+        {"ЙЦУКЕНГШЩЗ"_cp866, 16}, {"ФЫВАПРОЛД"_cp866, 30}, {"ЯЧСМИТЬ"_cp866, 44},
+    };
+    for (const Row& row : rows) {
+        std::size_t at = row.keys.find(static_cast<char>(code));
+        if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScanCode + at);
+    }
+    return 0;
+}
+
+// Alt with a letter or digit key reaches a program as an extended key: 0, then this scan code
+// (the letter key's own, 120-129 for the digits 1-9 and 0). 0 when Alt with that character
+// gives no key.
+constexpr std::uint8_t altScanCode(std::uint8_t code) {
+    if (code >= '1' && code <= '9') return static_cast<std::uint8_t>(120 + code - '1');
+    if (code == '0') return 129;
+    return letterKeyScanCode(code);
+}

@@ -1,31 +1,66 @@
 #include "platform/terminal/input.h"
 
-#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "platform/keyboard.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_session.h"
 
-void readTerminalKeys() {
-    wint_t value;
-    int status;
-    while ((status = get_wch(&value)) != ERR) {
-        TerminalKey key = decodeKey(status, static_cast<std::uint32_t>(value));
-        switch (key.kind) {
-        case TerminalKey::Kind::key:
-            keyboardPush(key.character, key.scanCode);  // a full buffer drops the key, as the PC does
-            break;
-        case TerminalKey::Kind::ctrlBreak:
-            keyboardSignalBreak();
-            break;
-        case TerminalKey::Kind::suspend:
-            suspendTerminal();
-            break;
-        case TerminalKey::Kind::resize:
-            updateTerminalSize();
-            break;
-        case TerminalKey::Kind::none:
-            break;
-        }
+namespace {
+
+constexpr int escapeDelayMs = 25;
+std::string pending;  // bytes read that begin a key not complete yet
+
+// Reads what the terminal has sent, waiting up to waitMs for it; false when nothing came.
+bool readInput(int waitMs) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, waitMs) <= 0 || (input.revents & POLLIN) == 0) return false;
+    char buffer[4096];
+    ssize_t length = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (length <= 0) return false;
+    pending.append(buffer, static_cast<std::size_t>(length));
+    return true;
+}
+
+void act(const TerminalKey& key) {
+    switch (key.kind) {
+    case TerminalKey::Kind::key:
+        keyboardPush(key.character, key.scanCode);  // a full buffer drops the key, as the PC does
+        break;
+    case TerminalKey::Kind::ctrlBreak:
+        keyboardSignalBreak();
+        break;
+    case TerminalKey::Kind::suspend:
+        suspendTerminal();
+        break;
+    case TerminalKey::Kind::none:
+        break;
     }
+}
+
+// Acts on the complete keys read; a key not complete yet stays, unless settled.
+void decodePending(bool settled) {
+    std::size_t at = 0;
+    while (at < pending.size()) {
+        TerminalKey key = decodeKey(std::string_view(pending).substr(at), settled);
+        if (key.length == 0) break;
+        act(key);
+        at += key.length;
+    }
+    pending.erase(0, at);
+}
+
+}  // namespace
+
+void readTerminalKeys() {
+    for (;;) {
+        while (readInput(0)) decodePending(false);
+        // What is left begins a key: its rest follows at once, or it is complete as it stands.
+        if (pending.empty() || !readInput(escapeDelayMs)) break;
+        decodePending(false);
+    }
+    decodePending(true);
 }

@@ -1,35 +1,86 @@
 #include "platform/terminal/key_sequences.h"
 
 #include <curses.h>
+#include <term.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
 struct KeySequence {
-    const char* sequence;
-    int keyCode;
+    std::string_view sequence;
+    PcKey key;
 };
 
-constexpr KeySequence keySequences[] = {
-    // xterm (SS3 and CSI forms)
-    {"\033OP", KEY_F(1)}, {"\033OQ", KEY_F(2)}, {"\033OR", KEY_F(3)}, {"\033OS", KEY_F(4)},
-    {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)},
-    {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)}, {"\033[24~", KEY_F(12)},
-    {"\033[A", KEY_UP}, {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP}, {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
-    {"\033[H", KEY_HOME}, {"\033[F", KEY_END}, {"\033OH", KEY_HOME}, {"\033OF", KEY_END},
-    {"\033[2~", KEY_IC}, {"\033[3~", KEY_DC}, {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+constexpr PcKey functionKey(int n) { return {0, static_cast<std::uint8_t>(n <= 10 ? 58 + n : 122 + n)}; }
+constexpr PcKey up{0, 72}, down{0, 80}, left{0, 75}, right{0, 77}, home{0, 71}, end{0, 79}, pageUp{0, 73},
+    pageDown{0, 81}, insert{0, 82}, del{0, 83}, centre{0, 76}, backTab{0, 15}, enter{13, 28};
+
+constexpr KeySequence commonSequences[] = {
+    // xterm (SS3 and CSI forms), screen, tmux
+    {"\033OP", functionKey(1)}, {"\033OQ", functionKey(2)}, {"\033OR", functionKey(3)}, {"\033OS", functionKey(4)},
+    {"\033[15~", functionKey(5)}, {"\033[17~", functionKey(6)}, {"\033[18~", functionKey(7)},
+    {"\033[19~", functionKey(8)}, {"\033[20~", functionKey(9)}, {"\033[21~", functionKey(10)},
+    {"\033[23~", functionKey(11)}, {"\033[24~", functionKey(12)},
+    {"\033[A", up}, {"\033[B", down}, {"\033[C", right}, {"\033[D", left},
+    {"\033OA", up}, {"\033OB", down}, {"\033OC", right}, {"\033OD", left},
+    {"\033[H", home}, {"\033[F", end}, {"\033OH", home}, {"\033OF", end},
+    {"\033[2~", insert}, {"\033[3~", del}, {"\033[5~", pageUp}, {"\033[6~", pageDown},
+    {"\033[E", centre}, {"\033OE", centre}, {"\033[Z", backTab},
     // rxvt and the VT220 family
-    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
-    {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+    {"\033[11~", functionKey(1)}, {"\033[12~", functionKey(2)}, {"\033[13~", functionKey(3)},
+    {"\033[14~", functionKey(4)}, {"\033[1~", home}, {"\033[4~", end}, {"\033[7~", home}, {"\033[8~", end},
     // the Linux console
-    {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)}, {"\033[[C", KEY_F(3)}, {"\033[[D", KEY_F(4)},
-    {"\033[[E", KEY_F(5)},
+    {"\033[[A", functionKey(1)}, {"\033[[B", functionKey(2)}, {"\033[[C", functionKey(3)},
+    {"\033[[D", functionKey(4)}, {"\033[[E", functionKey(5)}, {"\033[G", centre},
+    // the keypad in application mode, as the PC's keypad without Num Lock
+    {"\033Ow", home}, {"\033Ox", up}, {"\033Oy", pageUp}, {"\033Ot", left}, {"\033Ou", centre},
+    {"\033Ov", right}, {"\033Oq", end}, {"\033Or", down}, {"\033Os", pageDown}, {"\033Op", insert},
+    {"\033On", del}, {"\033OM", enter}, {"\033Ok", {'+', 78}}, {"\033Om", {'-', 74}},
+    {"\033Oj", {'*', 55}}, {"\033Oo", {'/', 53}},
 };
+
+struct Capability {
+    const char* name;
+    PcKey key;
+};
+
+constexpr Capability keyCapabilities[] = {
+    {"kf1", functionKey(1)},  {"kf2", functionKey(2)},   {"kf3", functionKey(3)},   {"kf4", functionKey(4)},
+    {"kf5", functionKey(5)},  {"kf6", functionKey(6)},   {"kf7", functionKey(7)},   {"kf8", functionKey(8)},
+    {"kf9", functionKey(9)},  {"kf10", functionKey(10)}, {"kf11", functionKey(11)}, {"kf12", functionKey(12)},
+    {"kcuu1", up},            {"kcud1", down},           {"kcub1", left},           {"kcuf1", right},
+    {"khome", home},          {"kend", end},             {"kpp", pageUp},           {"knp", pageDown},
+    {"kich1", insert},        {"kdch1", del},            {"ka1", home},             {"ka3", pageUp},
+    {"kb2", centre},          {"kc1", end},              {"kc3", pageDown},         {"kcbt", backTab},
+    {"kent", enter},
+};
+
+struct LearnedSequence {
+    std::string sequence;
+    PcKey key;
+};
+
+std::vector<LearnedSequence> terminalSequences;
 
 }  // namespace
 
+const PcKey* findKeySequence(std::string_view sequence) {
+    for (const LearnedSequence& known : terminalSequences) {
+        if (known.sequence == sequence) return &known.key;
+    }
+    for (const KeySequence& known : commonSequences) {
+        if (known.sequence == sequence) return &known.key;
+    }
+    return nullptr;
+}
+
 void registerKeySequences() {
-    for (const KeySequence& key : keySequences) {
-        if (key_defined(key.sequence) == 0) define_key(key.sequence, key.keyCode);
+    terminalSequences.clear();
+    for (const Capability& capability : keyCapabilities) {
+        const char* sequence = tigetstr(capability.name);
+        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || sequence[0] != '\033') continue;
+        terminalSequences.push_back({sequence, capability.key});
     }
 }

@@ -87,7 +87,14 @@ void releaseStderr() {
     dup2(savedStderr, STDERR_FILENO);
 }
 
+// A program before may have left mouse tracking on: its reports would arrive as input.
+void switchMouseReportsOff() {
+    constexpr std::string_view off = "\033[?9l\033[?1000l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l";
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, off.data(), off.size());
+}
+
 void takeOver() {
+    switchMouseReportsOff();
     captureStderr();
     armEmergencyRestore(shellModes, restoreEscapes, savedStderr, capturedStderr);
     screenActive = true;
@@ -121,10 +128,8 @@ void openTerminal() {
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    set_escdelay(25);
+    keypad(stdscr, TRUE);  // the keypad transmit mode that the terminfo key sequences belong to
+    typeahead(-1);  // a frame is drawn whole, also while keys are arriving
     curs_set(0);
     registerKeySequences();
     prepareGlyphs();

@@ -1,9 +1,10 @@
 // The terminal while the game owns it: checked (a terminal on standard input and output, a UTF-8
 // locale, a known terminal type that can place the cursor), taken over by ncursesw in raw mode
-// with keypad decoding and a short Esc delay, in colour unless NO_COLOR is set, standard error
-// captured so nothing else draws on the screen, the speaker's audio device opened; and given back
-// as it was on every way out (the audio device closed first), and around a suspend. A terminal
-// without an alternate screen is left clear, the cursor at the top left.
+// (the keys are read and decoded by the host itself), mouse reports switched off, in colour
+// unless NO_COLOR is set, standard error captured so nothing else draws on the screen, the
+// speaker's audio device opened; and given back as it was on every way out (the audio device
+// closed first), and around a suspend. A terminal without an alternate screen is left clear,
+// the cursor at the top left.
 #pragma once
 
 void openTerminal();     // ends the program with a message and exit code 2 when it cannot

@@ -149,7 +149,7 @@ TEST(FoundationExit, TheClearedScreenIsWhatThePlayerSeesLast) {
     for (const Case& terminal : cases) {
         for (Ending ending : {Ending::gameOver, Ending::confirmedExit}) {
             SCOPED_TRACE(std::string(terminal.terminal) + (ending == Ending::gameOver ? ", game over" : ", exit"));
-            TmuxGame game({terminal.terminal}, {}, 80, 25, {}, {.redirections = "", .alternateScreen = false});
+            TmuxGame game({terminal.terminal}, {}, 80, 25, {}, {.alternateScreen = false});
             ASSERT_NO_FATAL_FAILURE(endTheGame(game, ending));
             std::string shown = paneText(game);
             EXPECT_EQ(shown.find_first_not_of(' '), std::string::npos) << shown;

@@ -1,7 +1,7 @@
 // The terminal host under a player's hands: idle at the stake prompt without using the processor,
 // resizes (a notice while too small, centred when larger), the function-key sequences of common
-// terminals, standard error kept off the screen, a full redraw after a stop, NO_COLOR, and a
-// standard stream closed at start.
+// terminals, Alt keys, unknown escape sequences, invalid UTF-8 and mouse reports, standard error
+// kept off the screen, a full redraw after a stop, NO_COLOR, and a standard stream closed at start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -172,6 +172,69 @@ TEST(TerminalHost, StartedWithStandardErrorClosed) {
     kill(pid, SIGHUP);
     EXPECT_EQ(game.waitForExit(3s), 128 + SIGHUP);
     EXPECT_TRUE(game.terminalIntact());
+}
+
+// The stake line shows these digits, the message line is blank (no question, no prompt) and the
+// game still runs: the keys before typed nothing and started no command.
+void expectOnlyTheStake(TmuxGame& game, const std::string& digits) {
+    game.sendText("42");
+    EXPECT_TRUE(game.waitForText(43, 7, digits + "42 ")) << game.text(43, 7, 8);
+    EXPECT_EQ(game.text(31, 17, 30), std::string(30, ' '));
+    EXPECT_EQ(purseShown(game), 10000);
+    EXPECT_GT(game.processId(), 0) << "the game ended";
+}
+
+// Alt with a key arrives as Esc and the key: one extended key, as a PC gives it, which the bet
+// line ignores (Alt+D is 0 and 32) or reads as the digit of its scan code (Alt+B is 0 and 48).
+// Esc alone is still Esc.
+TEST(TerminalHost, AltKeysAreOneKeyEach) {
+    TmuxGame game;
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    for (const char* alt : {"\033D", "\033D", "\033d", "\0331", "\033>", "\033;", "\033в"}) game.sendBytes(alt);
+    game.sendBytes("\033b");
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheStake(game, "0"));
+    game.sendKeys("F10");
+    ASSERT_TRUE(game.waitForText(31, 17, " Вы действительно выходите ?"));
+    game.sendKeys("Escape");
+    EXPECT_EQ(game.waitForExit(), 1) << "Esc alone did not answer the question";
+}
+
+// Reports and keys the game has no use for are swallowed whole, however their bytes look.
+TEST(TerminalHost, UnknownSequencesTypeNothing) {
+    TmuxGame game;
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    const char* sequences[] = {
+        "\033[M D!",                       // a mouse report at column 36, row 1
+        "\033[<0;36;1M\033[<0;36;1m",      // the same in the SGR form
+        "\033[25~",                        // F13
+        "\033[97;5u", "\033[27;5;13~",     // Ctrl-a and Ctrl-Enter as some terminals report them
+        "\033]11;rgb:0000/0000/aaaa\033\\", // a colour report
+        "\033[1;5D", "\033O2S",            // Ctrl-Left, Shift-F4
+    };
+    for (const char* sequence : sequences) game.sendBytes(sequence);
+    ASSERT_NO_FATAL_FAILURE(expectOnlyTheStake(game, ""));
+}
+
+// An invalid byte is dropped alone; the characters after it in the same read arrive.
+TEST(TerminalHost, AnInvalidUtf8ByteTakesNothingWithIt) {
+    TmuxGame game;
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    ASSERT_TRUE(game.paste("\xff" "12\xd0" "34"));
+    EXPECT_TRUE(game.waitForText(43, 7, "1234 ")) << game.text(43, 7, 8);
+}
+
+// A program before left mouse tracking on: the game switches it off, and it stays off after.
+TEST(TerminalHost, MouseReportsAreSwitchedOff) {
+    PaneOptions options{.prelude = "printf '\\033[?1000h\\033[?1002h\\033[?1006h'"};
+    TmuxGame game({}, {}, 80, 25, {}, options);
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    EXPECT_FALSE(game.paneFlag("mouse_any_flag"));
+    EXPECT_FALSE(game.paneFlag("mouse_sgr_flag"));
+    game.sendKeys("F10");
+    ASSERT_TRUE(game.waitForText(31, 17, " Вы действительно выходите ?"));
+    game.sendText("1");
+    EXPECT_EQ(game.waitForExit(), 1);
+    EXPECT_FALSE(game.paneFlag("mouse_any_flag"));
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
     game += " " + shellQuote(kestromBinary());
     for (const std::string& argument : arguments) game += " " + shellQuote(argument);
     if (!options.redirections.empty()) game += " " + options.redirections;
+    if (!options.prelude.empty()) game = options.prelude + "; " + game;
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -334,7 +335,11 @@ std::pair<int, int> TmuxGame::cursorPosition() {
     return {column, row};
 }
 
-bool TmuxGame::cursorVisible() { return trimmed(tmux("display-message -p -t game '#{cursor_flag}'")) == "1"; }
+bool TmuxGame::cursorVisible() { return paneFlag("cursor_flag"); }
+
+bool TmuxGame::paneFlag(std::string_view name) {
+    return trimmed(tmux("display-message -p -t game '#{" + std::string(name) + "}'")) == "1";
+}
 
 int TmuxGame::processId() {
     std::string pane = trimmed(tmux("display-message -p -t game '#{pane_pid}'"));

@@ -21,8 +21,9 @@ struct ScreenCell {
 
 // How the pane runs the game, beyond its environment and arguments.
 struct PaneOptions {
-    std::string redirections;     // shell redirections after the command line, "2>&-" say
-    bool alternateScreen = true;  // off: the pane ignores the switch, so what the game showed last stays
+    std::string redirections = {};  // shell redirections after the command line, "2>&-" say
+    std::string prelude = {};       // a shell command the pane runs before the game
+    bool alternateScreen = true;    // off: the pane ignores the switch, so what the game showed last stays
 };
 
 using namespace std::chrono_literals;
@@ -63,6 +64,7 @@ public:
     bool terminalIntact();
     bool cursorVisible();            // the pane shows a cursor now
     std::pair<int, int> cursorPosition();  // the pane's cursor (column, row), 0-based
+    bool paneFlag(std::string_view name);  // a flag among tmux's formats: "mouse_any_flag" ...
     int processId();                 // kestrom's pid while it runs
     // The number of a "Key: value" line of the game's /proc/PID/FILE: ("status", "VmHWM") in kB,
     // ("io", "rchar") in bytes; nothing when the game or the line is not there.
