@@ -26,8 +26,9 @@ const fetchBytes = (name) => fetch(name).then((response) => {
 const gameFiles = fetch('game-files.json')
   .then((response) => response.json())
   .then((paths) => Promise.all(paths.map(async (path) => [path, await fetchBytes(path)])));
+// Compiled from its bytes, which any server gives, whatever type it gives them.
 const assets = Promise.all([
-  WebAssembly.compileStreaming(fetch('kestrom.wasm')),
+  fetchBytes('kestrom.wasm').then((bytes) => WebAssembly.compile(bytes)),
   fetchBytes('cp866-8x16.psf'),
   gameFiles,
 ]);
