@@ -1,6 +1,7 @@
 // A headless Chromium driven through the DevTools protocol over a pipe (--remote-debugging-pipe):
 // the browser reads requests on its fd 3 and writes answers and events on its fd 4, each message
-// JSON ended by a NUL byte. One page, its console and errors collected, real input events.
+// JSON ended by a NUL byte. A page (and more tabs if asked), its console and errors collected,
+// real input events.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -47,18 +48,36 @@ export async function launchBrowser({ width = 900, height = 600 } = {}) {
     return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
   }
 
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-  const page = {
+  // A tab of this browser: its protocol session, its events, what went wrong in it.
+  async function openTab() {
+    const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+    const tab = {
+      send: (method, params) => send(method, params, sessionId),
+      problems: [],  // console errors and warnings, uncaught exceptions, failed requests
+      on(method, handler) {
+        const listener = (message) => { if (message.sessionId === sessionId && message.method === method) handler(message.params); };
+        listeners.add(listener);
+        return () => listeners.delete(listener);
+      },
+    };
+    tab.on('Runtime.consoleAPICalled', ({ type, args }) => {
+      if (type === 'error' || type === 'warning') tab.problems.push(`console.${type}: ${args.map((a) => a.value ?? a.description).join(' ')}`);
+    });
+    tab.on('Runtime.exceptionThrown', ({ exceptionDetails }) => {
+      tab.problems.push(`exception: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+    });
+    tab.on('Log.entryAdded', ({ entry }) => {
+      if (entry.level === 'error' || entry.level === 'warning') tab.problems.push(`log ${entry.level}: ${entry.text} ${entry.url ?? ''}`);
+    });
+    await Promise.all(['Runtime.enable', 'Log.enable', 'Page.enable', 'Network.enable'].map((m) => tab.send(m)));
+    return tab;
+  }
+
+  const page = Object.assign(await openTab(), {
     pid: child.pid,  // the browser's process, parent of its renderers and helpers
-    send: (method, params) => send(method, params, sessionId),
     browserSend: send,
-    problems: [],  // console errors and warnings, uncaught exceptions, failed requests
-    on(method, handler) {
-      const listener = (message) => { if (message.sessionId === sessionId && message.method === method) handler(message.params); };
-      listeners.add(listener);
-      return () => listeners.delete(listener);
-    },
+    openTab,
     // Closes the browser as a user would, so that it ends its helper processes itself.
     async close() {
       const killer = setTimeout(() => child.kill('SIGKILL'), 5000);
@@ -67,17 +86,7 @@ export async function launchBrowser({ width = 900, height = 600 } = {}) {
       clearTimeout(killer);
       rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
-  };
-  page.on('Runtime.consoleAPICalled', ({ type, args }) => {
-    if (type === 'error' || type === 'warning') page.problems.push(`console.${type}: ${args.map((a) => a.value ?? a.description).join(' ')}`);
   });
-  page.on('Runtime.exceptionThrown', ({ exceptionDetails }) => {
-    page.problems.push(`exception: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
-  });
-  page.on('Log.entryAdded', ({ entry }) => {
-    if (entry.level === 'error' || entry.level === 'warning') page.problems.push(`log ${entry.level}: ${entry.text} ${entry.url ?? ''}`);
-  });
-  await Promise.all(['Runtime.enable', 'Log.enable', 'Page.enable', 'Network.enable'].map((m) => page.send(m)));
   return page;
 }
 

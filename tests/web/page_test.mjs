@@ -319,3 +319,36 @@ test("the browser's own meanings of the game's keys are held back, other keys ke
     F1: true, F3: true, F5: true, F10: true, Backspace: true, Enter: true, 7: true, F12: false,
   });
 }));
+
+async function saveAs(page, name) {
+  await pressKey(page, 'F2');
+  await waitForText(page, 31, 17, 'Введите имя файла : ');
+  await typeText(page, name);
+  await pressKey(page, 'Enter');
+  await waitForText(page, 31, 17, ' '.repeat(30));
+}
+
+test('two tabs save side by side, and neither save is lost', { timeout: 60000 }, () => onPage('', async (first) => {
+  const second = await first.openTab();
+  await navigate(second, `${site.url}?lang=ru`);  // opened before the first tab saves
+  await first.send('Page.bringToFront');
+  await enterName(first, 'Иван');
+  await saveAs(first, 'ПЕРВЫЙ');
+  await second.send('Page.bringToFront');
+  await enterName(second, 'Петр');
+  await saveAs(second, 'ВТОРОЙ');
+  assert.deepEqual(second.problems, []);
+
+  await first.send('Page.bringToFront');
+  await navigate(first);
+  const saves = `[...document.getElementById('saves').options].map((option) => option.value).join(' ')`;
+  const deadline = Date.now() + 5000;
+  while ((await evaluate(first, saves)) !== 'ВТОРОЙ.sav ПЕРВЫЙ.sav' && Date.now() < deadline);
+  assert.equal(await evaluate(first, saves), 'ВТОРОЙ.sav ПЕРВЫЙ.sav');
+  await enterName(first, '');
+  await pressKey(first, 'F3');
+  await waitForText(first, 31, 17, 'Введите имя файла : ');
+  await typeText(first, 'ПЕРВЫЙ');
+  await pressKey(first, 'Enter');
+  await waitForText(first, 32, 19, 'Ваше имя : Иван');
+}));
