@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 
 namespace {
 

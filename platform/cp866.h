@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 inline constexpr std::array<char16_t, 256> cp866Unicode = {
     u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
@@ -44,27 +46,6 @@ constexpr int unicodeToCp866(char32_t ch) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at text[pos]; advances pos. Malformed input yields U+FFFD.
-constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(pos);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || pos + extra >= text.size()) {
-        ++pos;
-        return U'\uFFFD';
-    }
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) {
-            ++pos;
-            return U'\uFFFD';
-        }
-        ch = (ch << 6) | (byte(pos + i) & 0x3F);
-    }
-    pos += extra + 1;
-    return ch;
-}
-
 // Passes the code page 866 code of each character of the UTF-8 text to put, in order; false, and
 // nothing more passed, at the first character code page 866 lacks.
 template <typename Put>
@@ -79,9 +60,6 @@ constexpr bool encodeCp866(std::string_view utf8, Put put) {
 
 // Each byte as the character the PC shows for it (code 0 as a blank).
 std::string cp866ToUtf8(std::string_view text);
-
-// The UTF-8 bytes of one Unicode character, appended.
-void appendUtf8(std::string& out, char32_t ch);
 
 namespace cp866_detail {
 
