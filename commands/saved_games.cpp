@@ -70,7 +70,7 @@ void showMessage(std::string_view name, std::string_view text) {
 }
 
 bool hasControlCode(std::string_view name) {
-    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<std::uint8_t>(c) < 32; });
+    return std::any_of(name.begin(), name.end(), [](char c) { return isControlCode(static_cast<std::uint8_t>(c)); });
 }
 
 // The save writes into the current directory only, so a name may not hold a directory.

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-// The codes writeChar takes as controls instead of writing their glyphs.
-constexpr bool isConsoleControl(std::uint8_t code) { return code == 7 || code == 8 || code == 10 || code == 13; }
+#include "platform/keyboard.h"  // isConsoleControl: the codes writeChar acts on instead of writing their glyphs
 
 void writeChar(std::uint8_t character);
 void writeText(std::string_view text);

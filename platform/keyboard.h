@@ -8,6 +8,8 @@
 
 #include "platform/cp866.h"
 
+#include "platform/cp866.h"
+
 inline constexpr int keyboardBufferSize = 32;
 
 // The codes the game tells its keys apart by.
@@ -16,6 +18,25 @@ inline constexpr std::uint8_t keyEnter = 13;
 inline constexpr std::uint8_t keyEscape = 27;
 // The scan code of F1-F10: the second half of the function key's extended key.
 constexpr std::uint8_t functionKeyScanCode(int n) { return static_cast<std::uint8_t>(58 + n); }
+
+// Control codes, one rule for the game, the console and every host's key mapping. Codes 0-31 are
+// controls: keys type them (Ctrl with a letter, Backspace, Tab, Enter, Esc), they are no
+// character of a name, and the PC shows a glyph for each when one is written (☺ for 1, ♪ for 13).
+constexpr bool isControlCode(std::uint8_t code) { return code < 32; }
+// The controls the console acts on when they are written: bell, left, line feed, carriage return.
+constexpr bool isConsoleControl(std::uint8_t code) { return code == 7 || code == 8 || code == 10 || code == 13; }
+// The controls something acts on: the console's, and the keys Tab, Ctrl-Z (suspend) and Esc.
+constexpr bool isActedOnControl(std::uint8_t code) { return isConsoleControl(code) || code == 9 || code == 26 || code == 27; }
+
+// The key code of a character typed or pasted into a host: its code page 866 code, or -1 when the
+// code page lacks it or it is the glyph of a control something acts on. Such a glyph is dropped,
+// not taken for its control, so that a typed "♪" never presses Enter nor a "←" Esc; the other
+// glyphs (☺, ♫ ...) are typed as their codes. Control characters themselves are no typed
+// characters (-1): a host maps them with the keys that send them.
+constexpr int typedCharacterCode(char32_t character) {
+    int code = unicodeToCp866(character);
+    return code < 0 || isActedOnControl(static_cast<std::uint8_t>(code)) ? -1 : code;
+}
 
 bool keyPressed();          // a key, or an extended key's second half, is waiting; never blocks long
 std::uint8_t readKey();     // waits for a key

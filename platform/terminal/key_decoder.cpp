@@ -1,7 +1,7 @@
 #include "platform/terminal/key_decoder.h"
 
-#include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/utf8.h"
 #include "platform/terminal/key_sequences.h"
 
 namespace {
@@ -21,16 +21,9 @@ TerminalKey swallowed(std::size_t length) { return {Kind::none, 0, 0, length}; }
 
 unsigned char byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
-// The glyphs that code page 866 shows for the codes the game and the console act on (bell,
-// Backspace, Tab, line feed, Enter, Ctrl-Z, Esc): typed or pasted as characters, they are dropped
-// like a character the PC lacks, so that a "♪" never presses Enter nor a "←" Esc.
-bool isControlGlyph(int code) {
-    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13 || code == 26 || code == 27;
-}
-
 TerminalKey typedCharacter(char32_t character, std::size_t length) {
-    int code = unicodeToCp866(character);
-    if (code < 0 || isControlGlyph(code)) return swallowed(length);
+    int code = typedCharacterCode(character);
+    if (code < 0) return swallowed(length);
     return pcKey(length, static_cast<std::uint8_t>(code));
 }
 

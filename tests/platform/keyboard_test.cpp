@@ -64,3 +64,19 @@ TEST_F(KeyboardTest, AnExhaustedScriptEndsTheRun) {
     ProgramExit exit = runProgram([] { readKey(); });
     EXPECT_TRUE(exit.scriptExhausted);
 }
+
+// What any host's key mapping gives for a typed or pasted character.
+TEST(TypedCharacter, GlyphsOfActedOnControlsAreDroppedOtherGlyphsAreTheirCodes) {
+    struct Case {
+        char32_t typed;
+        int code;
+    };
+    const Case cases[] = {
+        {U'A', 'A'}, {U'Я', 0x9F}, {U'╬', 0xCE}, {U'\u00A0', 0xFF},
+        {U'☺', 1},   {U'♫', 14},   {U'↑', 24},             // glyphs of controls nothing acts on
+        {U'•', -1},  {U'◘', -1},   {U'○', -1}, {U'◙', -1},  // bell, Backspace, Tab, line feed
+        {U'♪', -1},  {U'→', -1},   {U'←', -1},             // Enter, Ctrl-Z, Esc
+        {U'€', -1},  {U'\r', -1},  {U'\x1B', -1},          // none in the code page; control characters
+    };
+    for (const Case& c : cases) EXPECT_EQ(typedCharacterCode(c.typed), c.code) << static_cast<std::uint32_t>(c.typed);
+}
