@@ -49,7 +49,7 @@ void seedRandom(std::uint64_t seed) {
     nextRandom();
 }
 
-void seedRandomFromClock() { seedRandom(timeOfDaySeed()); }
+void seedRandomFromClock() { seedRandom(hostSeed()); }
 
 std::uint16_t randomBelow(std::uint16_t bound) {
     if (bound == 0) return 0;

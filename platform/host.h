@@ -7,18 +7,22 @@
 #include <cstdint>
 #include <string_view>
 
-// Prepares the host (its screen, keyboard and signals); a host that cannot run ends the program.
+// Prepares the host (its screen, keyboard and signals); a host that cannot run ends the program,
+// and so does a real host whose KESTROM_SEED names no seed (checkSeedSetting, platform/seed.h).
 void hostStart();
 
 std::uint32_t hostNow();  // ms since start: the wall clock for a real host, virtual for the tests
 
 // Presents the screen, then waits until the deadline, or until a key or Ctrl-Break arrives when
-// wakeOnKey is set, moving every key typed meanwhile into the keyboard buffer.
+// wakeOnKey is set, moving every key typed meanwhile into the keyboard buffer (a typed character
+// as typedCharacterCode gives it, platform/keyboard.h).
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey);
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timeline; 0 Hz is silence
 
-std::uint32_t timeOfDaySeed();
+// The seed of the game's random numbers, drawn once at start-up. Every real host gives startSeed()
+// (platform/seed.h): KESTROM_SEED or the time of day.
+std::uint32_t hostSeed();
 
 // Gives back what the host took (the terminal's modes, a window, the sound), writes finalText to
 // standard output, ends the process.

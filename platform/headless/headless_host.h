@@ -42,7 +42,7 @@ void onEveryWait(std::function<void()> hook);
 
 const std::vector<ToneEvent>& toneLog();
 void clearToneLog();
-void setTimeOfDaySeed(std::uint32_t seed);
+void setHostSeed(std::uint32_t seed);  // what hostSeed gives; 0 after resetAll
 
 // The screen, 1-based (column, row): cells as UTF-8 text, characters and attributes.
 std::string screenRow(int row);

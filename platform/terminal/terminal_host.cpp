@@ -1,6 +1,6 @@
 // The real terminal as the game's host: the wall clock, the wait that shows the screen and
-// gathers the keys typed meanwhile, the signals acted on between two frames, the seed from the
-// time of day and the exit that gives the terminal back first.
+// gathers the keys typed meanwhile, the signals acted on between two frames, and the exit that
+// gives the terminal back first.
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,11 +10,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_audio/audio.h"
+#include "platform/seed.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/signals.h"
@@ -63,7 +63,10 @@ bool sleepForInput(std::uint32_t deadline, bool bounded) {
 
 }  // namespace
 
-void hostStart() { openTerminal(); }
+void hostStart() {
+    checkSeedSetting();
+    openTerminal();
+}
 
 std::uint32_t hostNow() {
     auto elapsed = std::chrono::steady_clock::now() - startTime;
@@ -89,14 +92,7 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
 
-std::uint32_t timeOfDaySeed() {
-    timespec clock{};
-    clock_gettime(CLOCK_REALTIME, &clock);
-    tm local{};
-    localtime_r(&clock.tv_sec, &local);
-    std::uint32_t seconds = static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
-    return seconds * 1000 + static_cast<std::uint32_t>(clock.tv_nsec / 1000000);  // ms since midnight
-}
+std::uint32_t hostSeed() { return startSeed(); }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     presentScreen(hostNow());  // what the game left on the screen is what the player sees last

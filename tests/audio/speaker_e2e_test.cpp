@@ -24,13 +24,11 @@ namespace {
 constexpr double rate = 48000;
 constexpr double samplesPerMs = rate / 1000;
 
-// The time of day the game seeds from: its first round with a stake of 1 is lost.
-constexpr const char* losingTimeOfDay = "PINNED_TIME_OF_DAY_MS=43200000";
+// A seed whose first round with a stake of 1 is lost.
+constexpr const char* losingSeed = "KESTROM_SEED=43200000";
 
 std::vector<std::string> diskAudio(bool filterOff) {
-    std::vector<std::string> environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=speaker.raw",
-                                            std::string("LD_PRELOAD=") + PINNED_TIME_OF_DAY, losingTimeOfDay,
-                                            "TZ=UTC"};
+    std::vector<std::string> environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=speaker.raw", losingSeed};
     if (filterOff) environment.push_back("KESTROM_SPEAKER_FILTER=off");
     return environment;
 }

@@ -1,6 +1,7 @@
 // Every way out of the game leaves the terminal as it found it: Ctrl-C at any moment, signals,
 // fatal errors, game over and a confirmed exit (the cleared screen shown last); and the command
-// line and a missing terminal, UTF-8 locale or cursor addressing are refused clearly.
+// line, a missing terminal, UTF-8 locale or cursor addressing and a seed that is no number are
+// refused clearly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -112,6 +113,7 @@ TEST(FoundationExit, RefusesATerminalItCannotUse) {
                   "not UTF-8; try LANG=C.UTF-8"},
         {"TERM=kestrom-unknown-terminal", "cannot drive the terminal type \"kestrom-unknown-terminal\"; check TERM"},
         {"TERM=dumb", "kestrom: the terminal type \"dumb\" cannot place the cursor; check TERM"},
+        {"KESTROM_SEED=tomorrow", "kestrom: KESTROM_SEED must be a decimal number from 0 to 4294967295"},
     };
     for (const Case& refusal : cases) {
         SCOPED_TRACE(refusal.environment);

@@ -60,7 +60,7 @@ TEST_F(ClockTest, RandomValuesStayBelowTheBoundAndSpreadEvenly) {
 
 TEST_F(ClockTest, TheSameSeedGivesTheSameSequence) {
     auto sequence = [](std::uint32_t timeOfDay) {
-        setTimeOfDaySeed(timeOfDay);
+        setHostSeed(timeOfDay);
         seedRandomFromClock();
         std::array<std::uint16_t, 16> values{};
         for (auto& v : values) v = randomBelow(1000);

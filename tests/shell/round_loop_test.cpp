@@ -63,7 +63,7 @@ protected:
 
 TEST_F(RoundLoopTest, StartUpClearsToWhiteOnBlueAndSetsThePurse) {
     scriptEnter();  // an empty name
-    setTimeOfDaySeed(7);
+    setHostSeed(7);
     startUp();
     EXPECT_EQ(gameState.money, 10000);
     EXPECT_EQ(gameState.outcome, outcomeNothing);

@@ -1,0 +1,49 @@
+#include "platform/seed.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr const char* seedVariable = "KESTROM_SEED";
+
+std::string_view seedSetting() {
+    const char* text = std::getenv(seedVariable);
+    return text == nullptr ? std::string_view() : std::string_view(text);
+}
+
+std::uint32_t timeOfDayMs() {
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    tm local{};
+    localtime_r(&clock.tv_sec, &local);
+    auto seconds = static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+    return seconds * 1000 + static_cast<std::uint32_t>(clock.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parseSeed(std::string_view text) {
+    std::uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (error != std::errc() || stop != end) return std::nullopt;  // no sign, blank or other text
+    return seed;
+}
+
+void checkSeedSetting() {
+    std::string_view setting = seedSetting();
+    if (setting.empty() || parseSeed(setting)) return;
+    // The value itself is not echoed: it could hold escape sequences for the terminal.
+    constexpr std::string_view message = "kestrom: KESTROM_SEED must be a decimal number from 0 to 4294967295\n";
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message.data(), message.size());
+    std::exit(2);
+}
+
+std::uint32_t startSeed() {
+    std::optional<std::uint32_t> fixed = parseSeed(seedSetting());
+    return fixed ? *fixed : timeOfDayMs();
+}
