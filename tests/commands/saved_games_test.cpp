@@ -38,7 +38,7 @@ constexpr std::uint8_t yellowOnBlue = 0x1E;
 constexpr std::uint8_t blinkingYellowOnBlue = 0x9E;
 constexpr std::uint8_t lightGreenOnBlue = 0x1A;
 
-// The worked example's name, Иван, and its fields on the name line.
+// The name Иван as the name line's fields: its four codes, then zeros for the unused twelve.
 const std::string ivanFields = "136162160173" + std::string(36, '0');
 // The whole file of Иван with 10000.
 const std::string savedIvan = ivanFields + "\r\n" + "048048049048048048048";
@@ -219,7 +219,7 @@ TEST_F(SavedGames, EnterLeavesThePromptSteadyAndEscBlanksTheLine) {
 
 // --- the save ---
 
-TEST_F(SavedGames, WorkedExampleIsSeventyOneBytesAndLoadsBack) {
+TEST_F(SavedGames, TheSaveOfIvanWithTenThousandIsSeventyOneBytesAndLoadsBack) {
     typeName("IVAN");
     ProgramExit end = runProgram(saveGame);
     EXPECT_FALSE(end.scriptExhausted);
