@@ -43,9 +43,9 @@ void stepBackOneCell() {
     pageGotoXY(pageWhereX() - 1, pageWhereY());
 }
 
-void handleKey(std::uint8_t key) {
+void handleKey(std::uint8_t key, const std::vector<std::string>& helpDirectories) {
     switch (key) {
-    case keyF1: showHelp(); break;
+    case keyF1: showHelp(helpDirectories); break;
     case keyF2: saveGame(); break;
     case keyF3: loadGame(); break;
     case keyF4: toggleSound(); break;
@@ -68,14 +68,14 @@ void handleKey(std::uint8_t key) {
 
 }  // namespace
 
-void enterBet() {
+void enterBet(const std::vector<std::string>& helpDirectories) {
     gameState.betText.clear();
     for (;;) {
         // The key itself, not lastKey, decides the end: a command may leave lastKey at a key
         // it read for itself.
         std::uint8_t key = pollKey();
         gameState.lastKey = key;
-        handleKey(key);
+        handleKey(key, helpDirectories);
         if (gameState.betText.size() > stakeDigits) {
             gameState.betText.popBack();
             stepBackOneCell();

@@ -1,9 +1,13 @@
 // The bet line: the stake typed into the purse box, and the command keys served while it waits.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Collects the stake's digits at the cursor (column 43 of row 7, light green on blue) and serves
-// F1, F2, F3, F4 and F10 meanwhile; returns on Enter with gameState.bet set.
-void enterBet();
+// F1, F2, F3, F4 and F10 meanwhile; returns on Enter with gameState.bet set. F1's help is also
+// looked for in the help directories (installedHelpDirectories() for the game).
+void enterBet(const std::vector<std::string>& helpDirectories);
 // F4: switches gameState.soundEnabled and redraws the sound indicator.
 void toggleSound();
 // F10: asks on the message line; "0" returns to the bet line, any other key ends the program

@@ -22,17 +22,6 @@
 #include "platform/video.h"
 #include "texts/game_texts.h"
 
-std::vector<std::string> helpFallbackDirectories = [] {
-    std::vector<std::string> directories;
-    std::string program = executableDirectory();
-    if (!program.empty()) {
-        directories.push_back(program);
-        directories.push_back(program + "/" + KESTROM_HELP_FROM_PROGRAM);
-    }
-    directories.emplace_back(KESTROM_HELP_DIRECTORY);
-    return directories;
-}();
-
 namespace {
 
 constexpr GameText title = "С П Р А В К А"_text;
@@ -63,9 +52,9 @@ void waitAtPrompt() {
 }
 
 // The current directory, then PATH, then the fallback directories.
-std::string findHelpFile(std::string_view name) {
+std::string findHelpFile(std::string_view name, const std::vector<std::string>& fallbackDirectories) {
     std::string found = searchFile(name, getEnvironment("PATH"));
-    for (const std::string& directory : helpFallbackDirectories) {
+    for (const std::string& directory : fallbackDirectories) {
         if (!found.empty()) break;
         if (!directory.empty()) found = searchFile(directory + "/" + std::string(name), "");
     }
@@ -73,9 +62,9 @@ std::string findHelpFile(std::string_view name) {
 }
 
 // The help of the chosen language, else the Russian help.
-std::string findHelpFile() {
-    std::string found = findHelpFile(helpFileName());
-    return found.empty() ? findHelpFile(russianHelpFileName) : found;
+std::string findHelpFile(const std::vector<std::string>& fallbackDirectories) {
+    std::string found = findHelpFile(helpFileName(), fallbackDirectories);
+    return found.empty() ? findHelpFile(russianHelpFileName, fallbackDirectories) : found;
 }
 
 // The most line ends passed over while looking for one field: more are no help text.
@@ -166,10 +155,10 @@ void clearUpperField(std::uint8_t colour) {
     pageTextColor(colour);
 }
 
-void showHelp() {
+void showHelp(const std::vector<std::string>& fallbackDirectories) {
     saveBetLinePosition();
     showTitle();
-    gameState.foundPath = findHelpFile();
+    gameState.foundPath = findHelpFile(fallbackDirectories);
     if (gameState.foundPath.empty()) {
         writeTextAt(noticePlace, missingMessage);
     } else if (!showHelpFile()) {
@@ -180,4 +169,15 @@ void showHelp() {
     restoreUpperField();
     gameState.lastKey = 0;
     returnToBetLine();
+}
+
+std::vector<std::string> installedHelpDirectories() {
+    std::vector<std::string> directories;
+    std::string program = executableDirectory();
+    if (!program.empty()) {
+        directories.push_back(program);
+        directories.push_back(program + "/" + KESTROM_HELP_FROM_PROGRAM);
+    }
+    directories.emplace_back(KESTROM_HELP_DIRECTORY);
+    return directories;
 }

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-void showHelp();
+// F1: the help file is looked for in the current directory, then along PATH, then in the
+// fallback directories, in order.
+void showHelp(const std::vector<std::string>& fallbackDirectories);
 
 // Blanks the upper field (columns 2-79, rows 4-15) in the colours current before, leaves the
 // window the whole screen again and sets the text colour.
 void clearUpperField(std::uint8_t colour);
 
-// Where the help file is looked for when neither the current directory nor PATH holds it, in
-// order: the running program's own directory, the data directory where an install puts the help
-// relative to the program, and the data directory the build was configured for. Tests set their
-// own list.
-extern std::vector<std::string> helpFallbackDirectories;
+// The fallback directories of the installed game, in order: the running program's own directory,
+// the data directory where an install puts the help relative to the program, and the data
+// directory the build was configured for.
+std::vector<std::string> installedHelpDirectories();

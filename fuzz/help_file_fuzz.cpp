@@ -137,7 +137,6 @@ struct Viewing {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     PrivateDirectory directory;
-    helpFallbackDirectories.clear();  // only the file of this input is a help file
     FuzzInput input{data, size};
     std::string typed;
     for (int count = input.next() & 31; count > 0; --count) {
@@ -154,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prepareBetLine();
     Viewing viewing{snapshot(), typed};
     onEveryWait([&viewing] { viewing.atWait(); });
-    ProgramExit end = runProgram(showHelp);
+    ProgramExit end = runProgram([] { showHelp({}); });  // only the file of this input is a help file
     onEveryWait(nullptr);
     require(end.code == -1 && !end.scriptExhausted, "the viewer ends after the Enter at its last prompt");
     // Each field but an empty last one takes a byte at least: a prompt per 750 fields, and the closing one.
@@ -169,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     scriptText("3");
     scriptEnter();
-    end = runProgram(enterBet);
+    end = runProgram([] { enterBet({}); });
     require(end.code == -1 && !end.scriptExhausted && gameState.bet == 3, "the bet line takes a stake afterwards");
     return 0;
 }

@@ -194,7 +194,7 @@ void loadAndCheck(const Expected& expected, const std::string& contents) {
 
     scriptText("5");
     scriptEnter();
-    end = runProgram(enterBet);
+    end = runProgram([] { enterBet({}); });
     require(end.code == -1 && !end.scriptExhausted && gameState.bet == (expected.refused ? 125 : 5),
             "the bet line takes a stake after a load");
 }

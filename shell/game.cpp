@@ -8,6 +8,7 @@
 #include "cabinet/places.h"
 #include "cabinet/purse_lines.h"
 #include "commands/bet_line.h"
+#include "commands/help_viewer.h"
 #include "console/colours.h"
 #include "console/screen_write.h"
 #include "console/text_page.h"
@@ -56,7 +57,7 @@ void playRound() {
     pageTextColor(lightGreen);
     drawMoneyLine();
     drawStakeLine();
-    enterBet();
+    enterBet(installedHelpDirectories());
     resetResultArea();
     gameState.money -= gameState.bet;
     if (gameState.money < 0) gameOver();

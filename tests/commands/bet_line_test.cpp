@@ -7,6 +7,7 @@
 
 #include "commands/bet_line.h"
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -19,7 +20,7 @@ constexpr std::int32_t untouchedBet = -4242;
 // The screen as the round loop leaves it for the bet line: white-on-blue blanks, the stake label
 // on row 7, the cursor at (43,7) in light green on blue.
 void prepareBetLine() {
-    resetAll();
+    resetGame();
     gameState.soundEnabled = 1;
     gameState.bet = untouchedBet;
     pageTextColor(15);
@@ -102,7 +103,7 @@ TEST_P(BetLineKeys, KeyTable) {
     const KeyCase& c = GetParam();
     prepareBetLine();
     script(c.keys);
-    ProgramExit end = runProgram(enterBet);
+    ProgramExit end = runProgram([] { enterBet({}); });
     EXPECT_EQ(end.scriptExhausted, !c.endsOnEnter);
     EXPECT_EQ(end.code, -1);
     EXPECT_EQ(std::string(gameState.betText.view()), c.betText);
@@ -130,7 +131,7 @@ class BetLineCommands : public ::testing::TestWithParam<Key> {};
 TEST_P(BetLineCommands, CallTheCommandAtTheBetLinesPosition) {
     prepareBetLine();
     script(text("12") + std::vector{GetParam()});
-    runProgram(enterBet);
+    runProgram([] { enterBet({}); });
     EXPECT_EQ(gameState.savedX, 45);
     EXPECT_EQ(gameState.savedY, 7);
 }
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BetLineCommands,
 TEST(BetLine, KeysThatAreNoCommandsLeaveTheSavedPosition) {
     prepareBetLine();
     script(text("12:?d") + std::vector{functionKey(5)});
-    runProgram(enterBet);
+    runProgram([] { enterBet({}); });
     EXPECT_EQ(gameState.savedX, 0);
 }
 
@@ -151,7 +152,7 @@ TEST(BetLine, HelpSaveAndLoadHandTheBetLineBackWhereTheTypingGoesOn) {
     // Each command is closed the way a player closes it: Enter after the help, Esc at the prompts.
     script(text("1") + std::vector{functionKey(1), enter} + text("2") + std::vector{functionKey(2), escape} +
            text("3") + std::vector{functionKey(3), escape} + text("4") + std::vector{enter});
-    ProgramExit end = runProgram(enterBet);
+    ProgramExit end = runProgram([] { enterBet({}); });
     EXPECT_FALSE(end.scriptExhausted);
     EXPECT_EQ(gameState.bet, 1234);
     EXPECT_EQ(screenText(43, 7, 5), "1234 ");
@@ -161,7 +162,7 @@ TEST(BetLine, HelpSaveAndLoadHandTheBetLineBackWhereTheTypingGoesOn) {
 TEST(BetLine, SoundSwitchOffBlanksTheIndicatorOnLightGrey) {
     prepareBetLine();
     script(text("1>"));
-    runProgram(enterBet);
+    runProgram([] { enterBet({}); });
     EXPECT_EQ(gameState.soundEnabled, 0);
     for (int column = 75; column <= 77; ++column) {
         EXPECT_EQ(characterAt(column, 25), ' ') << column;
@@ -175,7 +176,7 @@ TEST(BetLine, SoundSwitchOffBlanksTheIndicatorOnLightGrey) {
 TEST(BetLine, SecondSoundSwitchBringsTheNotesBackAndTheTypingGoesOn) {
     prepareBetLine();
     script(text("1") + std::vector{functionKey(4)} + text("2") + std::vector{functionKey(4)} + text("3"));
-    runProgram(enterBet);
+    runProgram([] { enterBet({}); });
     EXPECT_EQ(gameState.soundEnabled, 1);
     EXPECT_EQ(characterAt(75, 25), 14);
     EXPECT_EQ(characterAt(76, 25), 0);
@@ -198,7 +199,7 @@ TEST(BetLine, ExitQuestionBlinksYellowOnTheClearedMessageLine) {
     prepareBetLine();
     fillMessageLine();
     script(text("12D"));
-    ProgramExit end = runProgram(enterBet);
+    ProgramExit end = runProgram([] { enterBet({}); });
     EXPECT_TRUE(end.scriptExhausted);  // waiting for the answer
     EXPECT_EQ(screenText(31, 17, 30), " Вы действительно выходите ?  ");
     for (int column = 31; column <= 60; ++column) EXPECT_EQ(attributeAt(column, 17), 0x9E) << column;
@@ -207,7 +208,7 @@ TEST(BetLine, ExitQuestionBlinksYellowOnTheClearedMessageLine) {
 TEST(BetLine, ExitQuestionAnsweredNoHidesItAndTheTypingGoesOn) {
     prepareBetLine();
     script(text("12") + std::vector{functionKey(10)} + text("03"));
-    runProgram(enterBet);
+    runProgram([] { enterBet({}); });
     EXPECT_EQ(screenText(31, 17, 28), " Вы действительно выходите ?");  // still there, blue on blue
     for (int column = 31; column <= 58; ++column) EXPECT_EQ(attributeAt(column, 17), 0x11) << column;
     EXPECT_EQ(screenText(43, 7, 4), "123 ");
@@ -228,7 +229,7 @@ class BetLineExit : public ::testing::TestWithParam<ExitAnswer> {};
 TEST_P(BetLineExit, AnyAnswerButZeroClearsTheScreenAndExitsWithCode1) {
     prepareBetLine();
     script(text("12") + std::vector{functionKey(10)} + GetParam().keys);
-    ProgramExit end = runProgram(enterBet);
+    ProgramExit end = runProgram([] { enterBet({}); });
     EXPECT_FALSE(end.scriptExhausted);
     EXPECT_EQ(end.code, 1);
     for (int row = 1; row <= 25; ++row) {

@@ -99,20 +99,17 @@ protected:
     TempDirectory cwd, pathDir;
     fs::path previousDirectory = fs::current_path();
     std::optional<std::string> previousPath;
-    std::vector<std::string> previousFallback = helpFallbackDirectories;
     std::vector<std::string> rowsShown;  // the message line and the help's message row, as they stood at waits
 
     void SetUp() override {
         if (const char* path = std::getenv("PATH")) previousPath = path;
         ::setenv("PATH", pathDir.path.c_str(), 1);
-        helpFallbackDirectories.clear();
         fs::current_path(cwd.path);
         prepareBetLine();
     }
     void TearDown() override {
         onEveryWait(nullptr);
         fs::current_path(previousDirectory);
-        helpFallbackDirectories = previousFallback;
         if (previousPath)
             ::setenv("PATH", previousPath->c_str(), 1);
         else
@@ -132,7 +129,7 @@ protected:
         commandKeys();
         scriptText("5");
         scriptEnter();
-        ProgramExit end = runProgram(enterBet);
+        ProgramExit end = runProgram([] { enterBet({}); });
         onEveryWait(nullptr);
         return end;
     }

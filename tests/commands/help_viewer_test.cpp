@@ -63,12 +63,9 @@ protected:
         if (const char* path = std::getenv("PATH")) previousPath_ = path;
         std::filesystem::current_path(current.path);
         ::setenv("PATH", onPath.path.c_str(), 1);
-        previousFallback_ = helpFallbackDirectories;
-        helpFallbackDirectories.clear();
         startBetLine();
     }
     void TearDown() override {
-        helpFallbackDirectories = previousFallback_;
         if (previousPath_)
             ::setenv("PATH", previousPath_->c_str(), 1);
         else
@@ -89,11 +86,11 @@ protected:
 
     void helpInCurrentDirectory(const std::string& content) { current.file("kestrom.hlp", content); }
 
-    // The viewer with this many Enters typed: it returns (code -1) or waits at a prompt when
-    // they run out (scriptExhausted).
-    static ProgramExit openHelp(int enters) {
+    // The viewer with this many Enters typed, looking in these fallback directories after PATH: it
+    // returns (code -1) or waits at a prompt when they run out (scriptExhausted).
+    static ProgramExit openHelp(int enters, const std::vector<std::string>& fallbackDirectories = {}) {
         for (int i = 0; i < enters; ++i) scriptEnter();
-        return runProgram(showHelp);
+        return runProgram([&] { showHelp(fallbackDirectories); });
     }
 
     static void expectTitleAndPrompt() {
@@ -106,7 +103,6 @@ protected:
 private:
     std::filesystem::path previousDirectory_;
     std::optional<std::string> previousPath_;
-    std::vector<std::string> previousFallback_;
 };
 
 TEST_F(HelpViewer, WithoutAHelpFileOnlyTheTitleTheMessageAndThePromptAppear) {
@@ -241,11 +237,10 @@ class HelpViewerSearch : public HelpViewer, public ::testing::WithParamInterface
 TEST_P(HelpViewerSearch, TheCurrentDirectoryThenPathThenTheFallbackDirectories) {
     const SearchCase& c = GetParam();
     TempDirectory fallback;
-    helpFallbackDirectories = {fallback / "missing", fallback.path.string()};
     if (c.inCurrent) helpInCurrentDirectory(fieldsOf(*c.inCurrent));
     if (c.inPath) onPath.file("kestrom.hlp", fieldsOf(*c.inPath));
     if (c.inFallback) fallback.file("kestrom.hlp", fieldsOf(*c.inFallback));
-    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    ASSERT_TRUE(openHelp(0, {fallback / "missing", fallback.path.string()}).scriptExhausted);
     EXPECT_EQ(characterAt(3, 5), c.shown);
     EXPECT_EQ(screenText(23, 10, 34), std::string(34, ' '));
 }
@@ -295,11 +290,10 @@ protected:
 TEST_P(HelpViewerInEnglish, ItsOwnHelpFirstTheRussianWhenThereIsNone) {
     const LanguageCase& c = GetParam();
     TempDirectory fallback;
-    helpFallbackDirectories = {fallback.path.string()};
     if (c.englishInCurrent) current.file("kestrom.en.hlp", fieldsOf("E"));
     if (c.englishInFallback) fallback.file("kestrom.en.hlp", fieldsOf("F"));
     if (c.russianInCurrent) helpInCurrentDirectory(fieldsOf("R"));
-    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    ASSERT_TRUE(openHelp(0, {fallback.path.string()}).scriptExhausted);
     EXPECT_EQ(characterAt(3, 5), c.shown);
     EXPECT_EQ(screenText(33, 4, 13), "   H E L P   ");
     EXPECT_EQ(screenText(26, 15, 28), "  Press Enter to continue   ");
@@ -379,7 +373,7 @@ TEST_F(HelpViewer, AfterwardsTheCabinetIsBackAndTheBetLineGoesOnWithTheDigitsTyp
     scriptEnter();  // the closing prompt
     scriptText("3");
     scriptEnter();
-    ProgramExit end = runProgram(enterBet);
+    ProgramExit end = runProgram([] { enterBet({}); });
     EXPECT_FALSE(end.scriptExhausted);
     EXPECT_EQ(gameState.bet, 123);
     EXPECT_EQ(screenText(43, 7, 3), "123");
