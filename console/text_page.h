@@ -16,19 +16,9 @@ struct PageState {
     std::uint8_t bottom = 24;
 };
 
-struct FarAddress {
-    std::uint16_t segment;
-    std::uint16_t offset;
-};
-
 inline constexpr std::uint8_t highestPage = 3;
 inline constexpr std::uint8_t screenColumns = 80;
 inline constexpr std::uint8_t screenRows = 25;
-inline constexpr std::uint16_t pageBytes = 4000;
-inline constexpr FarAddress pageAddress[8] = {
-    {0xB800, 0x0000}, {0xB800, 0x1000}, {0xB800, 0x2000}, {0xB800, 0x3000},
-    {0xB800, 0x4000}, {0xB800, 0x5000}, {0xB800, 0x6000}, {0xB800, 0x7000},
-};
 
 extern PageState pageStates[8];
 extern std::uint8_t currentPage;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
@@ -134,7 +135,7 @@ void lineInput(Window window, FuzzInput& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    resetAll();
+    resetGame();
     FuzzInput input{data, size};
     Window window;
     while (!input.empty()) {

@@ -94,7 +94,7 @@ void throughTheKeyboard(const std::vector<Key>& keys) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    resetAll();
+    resetPlatform();
     if (size == 0) return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::vector<std::string_view> reads;

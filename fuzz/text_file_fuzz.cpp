@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(::pwrite(memory.fd, contents.data(), contents.size(), 0) == static_cast<ssize_t>(contents.size()),
             "the memory file takes the contents");
 
-    resetAll();
+    resetPlatform();
     TextFile file;
     file.onError = FileErrors::report;
     openRead(file, path);

@@ -2,8 +2,6 @@
 
 #include <deque>
 
-#include "console/text_page.h"
-#include "game_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -85,10 +83,8 @@ void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, st
 
 // --- test controls ---
 
-void resetAll() {
+void resetPlatform() {
     host = HeadlessState{};
-    resetGameState();
-    resetPageStates();
     resetVideo();
     resetConsole();
     resetKeyboard();
@@ -125,8 +121,6 @@ std::string screenText(int column, int row, int length) {
     for (int x = column; x < column + length && x <= videoColumns; ++x) text += static_cast<char>(characterAt(x, row));
     return cp866ToUtf8(text);
 }
-
-std::string screenRow(int row) { return screenText(1, row, videoColumns); }
 
 std::uint8_t characterAt(int column, int row) { return video.pages[0].cells[row - 1][column - 1].character; }
 

@@ -1,6 +1,6 @@
 // The test host: a virtual clock that a delay advances at once, keys from a script, the speaker's
 // tones recorded with their times, and program exits thrown as ProgramExit so a test can catch
-// them. resetAll() puts every global back to program start.
+// them. It knows nothing of the game: the tests' support code resets the game's own records.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct ToneEvent {
     friend bool operator==(const ToneEvent&, const ToneEvent&) = default;
 };
 
-void resetAll();
+void resetPlatform();  // the host and every platform record (video, console, keyboard, clock) as at start
 
 // Keys the game reads when it next waits for one (a read, or a poll that finds nothing).
 void scriptKey(std::uint8_t code);
@@ -42,10 +42,9 @@ void onEveryWait(std::function<void()> hook);
 
 const std::vector<ToneEvent>& toneLog();
 void clearToneLog();
-void setHostSeed(std::uint32_t seed);  // what hostSeed gives; 0 after resetAll
+void setHostSeed(std::uint32_t seed);  // what hostSeed gives; 0 after resetPlatform
 
 // The screen, 1-based (column, row): cells as UTF-8 text, characters and attributes.
-std::string screenRow(int row);
 std::string screenText(int column, int row, int length);
 std::uint8_t characterAt(int column, int row);
 std::uint8_t attributeAt(int column, int row);

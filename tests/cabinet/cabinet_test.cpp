@@ -8,6 +8,7 @@
 
 #include "cabinet/cabinet.h"
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/headless_screen.h"
@@ -15,7 +16,7 @@
 namespace {
 
 void clearToWhiteOnBlue() {
-    resetAll();
+    resetGame();
     pageHideCursor();
     pageTextColor(15);
     pageTextBackground(1);

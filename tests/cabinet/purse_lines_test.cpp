@@ -7,6 +7,7 @@
 #include "cabinet/cabinet.h"
 #include "cabinet/purse_lines.h"
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
@@ -15,7 +16,7 @@ namespace {
 
 class PurseLines : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetGame(); }
 };
 
 }  // namespace
@@ -41,7 +42,7 @@ TEST_F(PurseLines, TheMoneyLineShowsExactlyThePurseAndTheFrame) {
     for (std::int32_t before : purses) {
         for (std::int32_t after : purses) {
             SCOPED_TRACE(std::to_string(before) + " -> " + std::to_string(after));
-            resetAll();
+            resetGame();
             drawCabinet();
             pageTextColor(10);
             gameState.money = before;

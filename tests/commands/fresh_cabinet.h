@@ -8,12 +8,13 @@
 #include "cabinet/cabinet.h"
 #include "cabinet/purse_lines.h"
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 
 inline void drawFreshCabinet() {
-    resetAll();
+    resetGame();
     gameState.soundEnabled = 1;
     pageTextColor(15);
     pageTextBackground(1);

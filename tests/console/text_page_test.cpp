@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "platform/video.h"
@@ -22,7 +23,7 @@ bool sameRecord(const PageState& a, const PageState& b) {
 
 class TextPageTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetGame(); }
 };
 
 }  // namespace
@@ -30,8 +31,6 @@ protected:
 TEST_F(TextPageTest, RecordsStartAsTheWholeGreyScreenWithAVisibleCursor) {
     for (const PageState& state : pageStates) EXPECT_TRUE(sameRecord(state, PageState{7, 6, 7, 1, 0, 0, 79, 24}));
     EXPECT_EQ(currentPage, 0);
-    EXPECT_EQ(pageAddress[3].offset, 0x3000);
-    EXPECT_EQ(pageAddress[7].segment, 0xB800);
 }
 
 TEST_F(TextPageTest, GotoOffTheScreenLeavesTheCursor) {

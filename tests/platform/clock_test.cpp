@@ -12,7 +12,7 @@ namespace {
 
 class ClockTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetPlatform(); }
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ void placeCursor(int column, int row) {
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetPlatform(); }
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 class KeyboardTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetPlatform(); }
 };
 
 }  // namespace
@@ -52,7 +52,7 @@ TEST_F(KeyboardTest, CtrlBreakEndsTheProgramWithCaretCAndCode255) {
         readKey();
     };
     for (auto part : {+[] { readKey(); }, +[] { keyboardSignalBreak(); writeChar('a'); }, +pollThenRead}) {
-        resetAll();
+        resetPlatform();
         scriptBreak();
         ProgramExit exit = runProgram(part);
         EXPECT_EQ(exit.code, 255);

@@ -9,7 +9,7 @@ TEST(Runtime, ReportNamesTheErrorAndTheCodeAddress) {
 }
 
 TEST(Runtime, RuntimeErrorExitsWithItsNumberAndReport) {
-    resetAll();
+    resetPlatform();
     ProgramExit exit = runProgram([] { runtimeError(5); });
     EXPECT_EQ(exit.code, 5);
     EXPECT_EQ(exit.finalText.rfind("Runtime error 005 at ", 0), 0u);
@@ -17,7 +17,7 @@ TEST(Runtime, RuntimeErrorExitsWithItsNumberAndReport) {
 }
 
 TEST(Runtime, HaltProgramExitsQuietly) {
-    resetAll();
+    resetPlatform();
     ProgramExit exit = runProgram([] { haltProgram(1); });
     EXPECT_EQ(exit.code, 1);
     EXPECT_EQ(exit.finalText, "");

@@ -10,7 +10,7 @@ namespace {
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetPlatform(); }
     TempDirectory dir;
     TextFile file;
 };

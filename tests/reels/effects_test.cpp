@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_host.h"
@@ -13,7 +14,7 @@ namespace {
 
 class KeyPollAndEffects : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetGame(); }
 };
 
 TEST_F(KeyPollAndEffects, pollKeyWithoutAKeyReturnsZeroAtOnce) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
 #include "reels/payout_legend.h"
@@ -29,7 +30,7 @@ class PayoutLegend : public ::testing::Test {
 protected:
     // The legend panel filled with a marker, on the cabinet's blue.
     void SetUp() override {
-        resetAll();
+        resetGame();
         pageTextBackground(1);
         pageTextColor(14);
         for (std::uint8_t row = 16; row <= 24; ++row) {

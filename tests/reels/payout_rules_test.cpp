@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_host.h"
@@ -40,7 +41,7 @@ std::int64_t score(int reel1, int reel2, int reel3, std::int32_t bet, std::int32
 
 class PayoutRules : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetGame(); }
 };
 
 TEST_F(PayoutRules, everyCombinationPaysAsTheTableSays) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -20,7 +21,7 @@ constexpr std::uint8_t blue = 1;
 class ReelSpin : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetAll();
+        resetGame();
         pageTextBackground(blue);
         gameState.soundEnabled = 1;
     }

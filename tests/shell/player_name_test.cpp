@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -20,7 +21,7 @@ constexpr std::uint8_t blinkingYellowOnBlue = 0x9E;
 class PlayerName : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetAll();
+        resetGame();
         pageTextColor(15);
         pageTextBackground(1);
         pageClearWindow();
@@ -102,7 +103,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 class PlayerNameKeys : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PlayerNameKeys, Limits) {
-    resetAll();
+    resetGame();
     pageTextColor(15);
     pageTextBackground(1);
     pageClearWindow();

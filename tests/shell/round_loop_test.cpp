@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/text_page.h"
+#include "fresh_game.h"
 #include "game_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -25,7 +26,7 @@ constexpr std::uint8_t lightGreenOnBlue = 0x1A;
 template <typename Wanted>
 std::uint64_t seedWhoseSpinEnds(Wanted wanted) {
     for (std::uint64_t seed = 1;; ++seed) {
-        resetAll();
+        resetGame();
         seedRandom(seed);
         gameState.outcome = outcomeNothing;
         spinReels();
@@ -41,7 +42,7 @@ std::uint64_t seedWhoseSpin(bool pays) {
 
 // A game in its round loop: purse and seed given, the stake typed for the next round.
 void prepareRound(std::int32_t money, std::uint64_t seed, const std::string& stake, std::uint16_t sound = 1) {
-    resetAll();
+    resetGame();
     seedRandom(seed);
     pageTextBackground(1);
     pageClearWindow();
@@ -56,7 +57,7 @@ std::int32_t numberAt(int column, int row) { return std::stoi(screenText(column,
 
 class RoundLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
+    void SetUp() override { resetGame(); }
 };
 
 }  // namespace
@@ -165,7 +166,7 @@ TEST_F(RoundLoopTest, SweepKeepsItsTimeWithTheSoundOff) {
         std::size_t tones;
     };
     for (Case c : {Case{1, 80, 100, 22}, Case{0, 80, 100, 1}, Case{1, 100, 80, 22}}) {
-        resetAll();
+        resetGame();
         gameState.soundEnabled = c.sound;
         sweepSpeaker(c.first, c.last);
         EXPECT_EQ(hostNow(), 210u);

@@ -1,0 +1,11 @@
+#include "fresh_game.h"
+
+#include "console/text_page.h"
+#include "game_state.h"
+#include "platform/headless/headless_host.h"
+
+void resetGame() {
+    resetPlatform();
+    resetGameState();
+    resetPageStates();
+}
