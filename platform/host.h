@@ -20,10 +20,10 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey);
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timeline; 0 Hz is silence
 
-// The seed of the game's random numbers, drawn once at start-up. Every real host gives startSeed()
-// (platform/seed.h): KESTROM_SEED or the time of day.
+// The seed of the game's random numbers, asked for once at start-up: startSeed() (platform/seed.h,
+// KESTROM_SEED or the time of day) for every real host, what the test set for the test host.
 std::uint32_t hostSeed();
 
-// Gives back what the host took (the terminal's modes, a window, the sound), writes finalText to
-// standard output, ends the process.
+// Gives back what the host took (the terminal's modes, a window, the sound), then writes finalText
+// (the program's last words: "^C", a run-time error report) to standard output and ends the process.
 [[noreturn]] void hostExit(int code, std::string_view finalText = {});
