@@ -8,16 +8,40 @@
 
 #include "platform/cp866.h"
 
-#include "platform/cp866.h"
-
 inline constexpr int keyboardBufferSize = 32;
 
 // The codes the game tells its keys apart by.
 inline constexpr std::uint8_t keyBackspace = 8;
 inline constexpr std::uint8_t keyEnter = 13;
 inline constexpr std::uint8_t keyEscape = 27;
+inline constexpr std::uint8_t keyTab = 9;
 // The scan code of F1-F10: the second half of the function key's extended key.
 constexpr std::uint8_t functionKeyScanCode(int n) { return static_cast<std::uint8_t>(58 + n); }
+
+// The scan codes a host's key mapping gives: beside a character (Esc, Backspace, Tab, Enter) or as
+// the second half of an extended key (the cursor, editing and keypad keys, F11, F12, Ctrl-2).
+inline constexpr std::uint8_t scanEscape = 1;
+inline constexpr std::uint8_t scanCtrl2 = 3;  // Ctrl-2 (Ctrl-@): the extended key 0, 3
+inline constexpr std::uint8_t scanBackspace = 14;
+inline constexpr std::uint8_t scanTab = 15;  // also Shift-Tab, as the extended key 0, 15
+inline constexpr std::uint8_t scanEnter = 28;
+inline constexpr std::uint8_t scanKeypadSlash = 53;
+inline constexpr std::uint8_t scanKeypadStar = 55;
+inline constexpr std::uint8_t scanHome = 71;
+inline constexpr std::uint8_t scanUp = 72;
+inline constexpr std::uint8_t scanPageUp = 73;
+inline constexpr std::uint8_t scanKeypadMinus = 74;
+inline constexpr std::uint8_t scanLeft = 75;
+inline constexpr std::uint8_t scanKeypadCentre = 76;  // the keypad's 5
+inline constexpr std::uint8_t scanRight = 77;
+inline constexpr std::uint8_t scanKeypadPlus = 78;
+inline constexpr std::uint8_t scanEnd = 79;
+inline constexpr std::uint8_t scanDown = 80;
+inline constexpr std::uint8_t scanPageDown = 81;
+inline constexpr std::uint8_t scanInsert = 82;
+inline constexpr std::uint8_t scanDelete = 83;
+inline constexpr std::uint8_t scanF11 = 133;
+inline constexpr std::uint8_t scanF12 = 134;
 
 // Control codes, one rule for the game, the console and every host's key mapping. Codes 0-31 are
 // controls: keys type them (Ctrl with a letter, Backspace, Tab, Enter, Esc), they are no

@@ -1,8 +1,8 @@
 #include "platform/terminal/key_decoder.h"
 
 #include "platform/keyboard.h"
-#include "platform/utf8.h"
 #include "platform/terminal/key_sequences.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -30,18 +30,18 @@ TerminalKey typedCharacter(char32_t character, std::size_t length) {
 TerminalKey controlCharacter(unsigned char control) {
     switch (control) {
     case 0:
-        return pcKey(1, 0, 3);  // Ctrl-@, as the PC reports Ctrl-2
+        return pcKey(1, 0, scanCtrl2);  // Ctrl-@, as the PC reports Ctrl-2
     case 3:
         return {Kind::ctrlBreak, 0, 0, 1};
     case 26:
         return {Kind::suspend, 0, 0, 1};
     case 8:
     case 127:
-        return pcKey(1, 8, 14);
+        return pcKey(1, keyBackspace, scanBackspace);
     case 9:
-        return pcKey(1, 9, 15);
+        return pcKey(1, keyTab, scanTab);
     case 13:
-        return pcKey(1, 13, 28);
+        return pcKey(1, keyEnter, scanEnter);
     default:
         return pcKey(1, control);
     }
@@ -113,7 +113,7 @@ std::size_t stringEnd(std::string_view bytes, bool& cut) {
 }
 
 TerminalKey decodeEscape(std::string_view bytes, bool settled, bool afterEscape) {
-    if (bytes.size() == 1) return settled ? pcKey(1, keyEscape, 1) : TerminalKey{};
+    if (bytes.size() == 1) return settled ? pcKey(1, keyEscape, scanEscape) : TerminalKey{};
     bool cut = false;
     std::size_t end;
     switch (bytes[1]) {
@@ -131,7 +131,7 @@ TerminalKey decodeEscape(std::string_view bytes, bool settled, bool afterEscape)
         end = stringEnd(bytes, cut);
         break;
     default:  // Esc and another key
-        return afterEscape ? pcKey(1, keyEscape, 1) : altKey(bytes, settled);
+        return afterEscape ? pcKey(1, keyEscape, scanEscape) : altKey(bytes, settled);
     }
     if (end == incomplete) {
         if (!settled && bytes.size() < longestSequence) return {};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
+
 namespace {
 
 struct KeySequence {
@@ -13,9 +15,10 @@ struct KeySequence {
     PcKey key;
 };
 
-constexpr PcKey functionKey(int n) { return {0, static_cast<std::uint8_t>(n <= 10 ? 58 + n : 122 + n)}; }
-constexpr PcKey up{0, 72}, down{0, 80}, left{0, 75}, right{0, 77}, home{0, 71}, end{0, 79}, pageUp{0, 73},
-    pageDown{0, 81}, insert{0, 82}, del{0, 83}, centre{0, 76}, backTab{0, 15}, enter{13, 28};
+constexpr PcKey functionKey(int n) { return {0, n <= 10 ? functionKeyScanCode(n) : n == 11 ? scanF11 : scanF12}; }
+constexpr PcKey up{0, scanUp}, down{0, scanDown}, left{0, scanLeft}, right{0, scanRight}, home{0, scanHome},
+    end{0, scanEnd}, pageUp{0, scanPageUp}, pageDown{0, scanPageDown}, insert{0, scanInsert}, del{0, scanDelete},
+    centre{0, scanKeypadCentre}, backTab{0, scanTab}, enter{keyEnter, scanEnter};
 
 constexpr KeySequence commonSequences[] = {
     // xterm (SS3 and CSI forms), screen, tmux
@@ -37,8 +40,8 @@ constexpr KeySequence commonSequences[] = {
     // the keypad in application mode, as the PC's keypad without Num Lock
     {"\033Ow", home}, {"\033Ox", up}, {"\033Oy", pageUp}, {"\033Ot", left}, {"\033Ou", centre},
     {"\033Ov", right}, {"\033Oq", end}, {"\033Or", down}, {"\033Os", pageDown}, {"\033Op", insert},
-    {"\033On", del}, {"\033OM", enter}, {"\033Ok", {'+', 78}}, {"\033Om", {'-', 74}},
-    {"\033Oj", {'*', 55}}, {"\033Oo", {'/', 53}},
+    {"\033On", del}, {"\033OM", enter}, {"\033Ok", {'+', scanKeypadPlus}}, {"\033Om", {'-', scanKeypadMinus}},
+    {"\033Oj", {'*', scanKeypadStar}}, {"\033Oo", {'/', scanKeypadSlash}},
 };
 
 struct Capability {
