@@ -22,7 +22,7 @@ void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timelin
 
 // The seed of the game's random numbers, asked for once at start-up: startSeed() (platform/seed.h,
 // KESTROM_SEED or the time of day) for every real host, what the test set for the test host.
-std::uint32_t hostSeed();
+std::uint64_t hostSeed();
 
 // Gives back what the host took (the terminal's modes, a window, the sound), then writes finalText
 // (the program's last words: "^C", a run-time error report) to standard output and ends the process.

@@ -26,8 +26,8 @@ std::uint32_t timeOfDayMs() {
 
 }  // namespace
 
-std::optional<std::uint32_t> parseSeed(std::string_view text) {
-    std::uint32_t seed = 0;
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+    std::uint64_t seed = 0;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, seed);
     if (error != std::errc() || stop != end) return std::nullopt;  // no sign, blank or other text
@@ -38,12 +38,12 @@ void checkSeedSetting() {
     std::string_view setting = seedSetting();
     if (setting.empty() || parseSeed(setting)) return;
     // The value itself is not echoed: it could hold escape sequences for the terminal.
-    constexpr std::string_view message = "kestrom: KESTROM_SEED must be a decimal number from 0 to 4294967295\n";
+    constexpr std::string_view message = "kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message.data(), message.size());
     std::exit(2);
 }
 
-std::uint32_t startSeed() {
-    std::optional<std::uint32_t> fixed = parseSeed(seedSetting());
+std::uint64_t startSeed() {
+    std::optional<std::uint64_t> fixed = parseSeed(seedSetting());
     return fixed ? *fixed : timeOfDayMs();
 }

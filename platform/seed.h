@@ -1,5 +1,5 @@
 // The seed a real host gives the game's random numbers. KESTROM_SEED, a decimal number from 0 to
-// 4294967295, fixes it, so that a game can be played again round for round; unset or empty, the
+// 18446744073709551615 (64 bits), fixes it, so that a game can be played again round for round; unset or empty, the
 // seed is the time of day in milliseconds since local midnight.
 #pragma once
 
@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-// The seed a KESTROM_SEED value names: decimal digits only, within 32 bits.
-std::optional<std::uint32_t> parseSeed(std::string_view text);
+// The seed a KESTROM_SEED value names: decimal digits only, within 64 bits.
+std::optional<std::uint64_t> parseSeed(std::string_view text);
 
 // For a real host's start, before it takes the screen: a KESTROM_SEED that names no seed ends the
 // program with a message on standard error and exit code 2, rather than playing a game the player
 // did not ask for.
 void checkSeedSetting();
 
-std::uint32_t startSeed();  // KESTROM_SEED when it names a seed, the time of day otherwise
+std::uint64_t startSeed();  // KESTROM_SEED when it names a seed, the time of day otherwise

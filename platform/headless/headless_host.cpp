@@ -22,7 +22,7 @@ struct HeadlessState {
     std::uint32_t virtualNow = 0;
     std::deque<ScriptEntry> script;
     std::vector<ToneEvent> tones;
-    std::uint32_t seed = 0;
+    std::uint64_t seed = 0;
     std::function<void()> waitHook;
 };
 
@@ -77,7 +77,7 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { host.tones.push_back({time, hz}); }
 
-std::uint32_t hostSeed() { return host.seed; }
+std::uint64_t hostSeed() { return host.seed; }
 
 void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, std::string(finalText), false}; }
 
@@ -114,7 +114,7 @@ void onEveryWait(std::function<void()> hook) { host.waitHook = std::move(hook); 
 
 const std::vector<ToneEvent>& toneLog() { return host.tones; }
 void clearToneLog() { host.tones.clear(); }
-void setHostSeed(std::uint32_t seed) { host.seed = seed; }
+void setHostSeed(std::uint64_t seed) { host.seed = seed; }
 
 std::string screenText(int column, int row, int length) {
     std::string text;

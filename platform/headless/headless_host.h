@@ -42,7 +42,7 @@ void onEveryWait(std::function<void()> hook);
 
 const std::vector<ToneEvent>& toneLog();
 void clearToneLog();
-void setHostSeed(std::uint32_t seed);  // what hostSeed gives; 0 after resetPlatform
+void setHostSeed(std::uint64_t seed);  // what hostSeed gives; 0 after resetPlatform
 
 // The screen, 1-based (column, row): cells as UTF-8 text, characters and attributes.
 std::string screenText(int column, int row, int length);

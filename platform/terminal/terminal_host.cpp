@@ -92,7 +92,7 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
 
-std::uint32_t hostSeed() { return startSeed(); }
+std::uint64_t hostSeed() { return startSeed(); }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     presentScreen(hostNow());  // what the game left on the screen is what the player sees last

@@ -1,6 +1,7 @@
 #include "platform/web/dom_keys.h"
 
-#include "platform/cp866.h"
+#include "platform/keyboard.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -13,20 +14,31 @@ struct NamedKey {
 // The keys the browser names, as the PC's keyboard reports them: a character with its scan code,
 // or 0 and the scan code of an extended key.
 constexpr NamedKey namedKeys[] = {
-    {"Enter", 13, 28},    {"Backspace", 8, 14}, {"Escape", 27, 1},    {"Tab", 9, 15},
-    {"F1", 0, 59},        {"F2", 0, 60},        {"F3", 0, 61},        {"F4", 0, 62},
-    {"F5", 0, 63},        {"F6", 0, 64},        {"F7", 0, 65},        {"F8", 0, 66},
-    {"F9", 0, 67},        {"F10", 0, 68},       {"ArrowUp", 0, 72},   {"ArrowDown", 0, 80},
-    {"ArrowLeft", 0, 75}, {"ArrowRight", 0, 77}, {"Home", 0, 71},     {"End", 0, 79},
-    {"PageUp", 0, 73},    {"PageDown", 0, 81},  {"Insert", 0, 82},    {"Delete", 0, 83},
+    {"Enter", keyEnter, scanEnter},
+    {"Backspace", keyBackspace, scanBackspace},
+    {"Escape", keyEscape, scanEscape},
+    {"Tab", keyTab, scanTab},
+    {"F1", 0, functionKeyScanCode(1)},
+    {"F2", 0, functionKeyScanCode(2)},
+    {"F3", 0, functionKeyScanCode(3)},
+    {"F4", 0, functionKeyScanCode(4)},
+    {"F5", 0, functionKeyScanCode(5)},
+    {"F6", 0, functionKeyScanCode(6)},
+    {"F7", 0, functionKeyScanCode(7)},
+    {"F8", 0, functionKeyScanCode(8)},
+    {"F9", 0, functionKeyScanCode(9)},
+    {"F10", 0, functionKeyScanCode(10)},
+    {"ArrowUp", 0, scanUp},
+    {"ArrowDown", 0, scanDown},
+    {"ArrowLeft", 0, scanLeft},
+    {"ArrowRight", 0, scanRight},
+    {"Home", 0, scanHome},
+    {"End", 0, scanEnd},
+    {"PageUp", 0, scanPageUp},
+    {"PageDown", 0, scanPageDown},
+    {"Insert", 0, scanInsert},
+    {"Delete", 0, scanDelete},
 };
-
-// The glyphs code page 866 shows for the codes the game and the console act on (bell, Backspace,
-// Tab, line feed, Enter, Ctrl-Z, Esc): typed as characters they are dropped like a character the
-// PC lacks, so that a "♪" never presses Enter nor a "←" Esc.
-bool isControlGlyph(int code) {
-    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13 || code == 26 || code == 27;
-}
 
 // The key value of a printable key is its one character; every other value is a name.
 bool singleCharacter(std::string_view key, char32_t& character) {
@@ -36,9 +48,10 @@ bool singleCharacter(std::string_view key, char32_t& character) {
     return pos == key.size() && character != U'\uFFFD';
 }
 
+// A typed character as the rule of every host's key mapping gives it; one it drops is swallowed.
 DomKey typed(char32_t character) {
-    int code = unicodeToCp866(character);
-    if (code < 0 || isControlGlyph(code)) return {DomKeyAction::swallowed};
+    int code = typedCharacterCode(character);
+    if (code < 0) return {DomKeyAction::swallowed};
     return {DomKeyAction::key, static_cast<std::uint8_t>(code), 0};
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/seed.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_screen.h"
 
@@ -28,11 +29,6 @@ EM_ASYNC_JS(void, pageSleep, (double ms, int wakeOnKey), { await Module.page.sle
 EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now), { Module.page.tone(time, hz, now); });
 
 EM_JS(void, pageEnd, (int code, const char* text, int length), { Module.page.end(code, UTF8ToString(text, length)); });
-
-EM_JS(double, pageTimeOfDayMs, (), {
-    const now = new Date();
-    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
-});
 
 std::vector<std::uint8_t> readWholeFile(const char* path) {
     std::vector<std::uint8_t> bytes;
@@ -96,7 +92,8 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostNow()); }
 
-std::uint32_t timeOfDaySeed() { return static_cast<std::uint32_t>(pageTimeOfDayMs()); }
+// The page puts ?seed=N into the environment as KESTROM_SEED, digits only.
+std::uint64_t hostSeed() { return startSeed(); }
 
 // The last screen stays up, blinking where it blinks, until the page starts the next game in a
 // fresh instance; from then on this one's waits never end.

@@ -113,7 +113,7 @@ TEST(FoundationExit, RefusesATerminalItCannotUse) {
                   "not UTF-8; try LANG=C.UTF-8"},
         {"TERM=kestrom-unknown-terminal", "cannot drive the terminal type \"kestrom-unknown-terminal\"; check TERM"},
         {"TERM=dumb", "kestrom: the terminal type \"dumb\" cannot place the cursor; check TERM"},
-        {"KESTROM_SEED=tomorrow", "kestrom: KESTROM_SEED must be a decimal number from 0 to 4294967295"},
+        {"KESTROM_SEED=tomorrow", "kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615"},
     };
     for (const Case& refusal : cases) {
         SCOPED_TRACE(refusal.environment);

@@ -16,14 +16,14 @@ struct SeedVariable {
 
 }  // namespace
 
-TEST(Seed, OnlyADecimalNumberWithin32BitsNamesASeed) {
+TEST(Seed, OnlyADecimalNumberWithin64BitsNamesASeed) {
     struct Case {
         std::string_view text;
-        std::optional<std::uint32_t> seed;
+        std::optional<std::uint64_t> seed;
     };
     const Case cases[] = {
-        {"0", 0u},  {"43200000", 43200000u}, {"4294967295", 4294967295u}, {"007", 7u},
-        {"", std::nullopt},   {"4294967296", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt},
+        {"0", 0u}, {"43200000", 43200000u}, {"4294967296", 4294967296u}, {"18446744073709551615", UINT64_MAX}, {"007", 7u},
+        {"", std::nullopt},   {"18446744073709551616", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt},
         {" 1", std::nullopt}, {"1 ", std::nullopt},         {"12a", std::nullopt}, {"0x10", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parseSeed(c.text), c.seed) << '"' << c.text << '"';
@@ -47,5 +47,5 @@ TEST(Seed, WithoutTheVariableTheSeedIsTheTimeOfDay) {
 TEST(SeedDeathTest, AValueThatNamesNoSeedIsRefusedWithoutEchoingIt) {
     SeedVariable variable("\x1b[2Jtomorrow");
     EXPECT_EXIT(checkSeedSetting(), testing::ExitedWithCode(2),
-                "^kestrom: KESTROM_SEED must be a decimal number from 0 to 4294967295\n$");
+                "^kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n$");
 }
