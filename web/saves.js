@@ -4,7 +4,7 @@
 // one it deletes is deleted there: file by file, so that another tab's saves are never touched.
 // The page's controls list the saves and move them in and out as ordinary .sav files, so they
 // travel to and from the desktop game.
-export const savesDirectory = '/saves';
+const savesDirectory = '/saves';
 const largestUpload = 64 * 1024;  // a saved game is 71 bytes; anything far larger is not one
 const databaseName = 'kestrom';
 const storeName = 'saves';  // file name -> bytes
@@ -96,13 +96,13 @@ export function mountSaves(module, onChange) {
   return { FS };
 }
 
-export function listSaves(FS) {
+function listSaves(FS) {
   return FS.readdir(savesDirectory).filter((name) => name.toLowerCase().endsWith('.sav')).sort();
 }
 
 // The name a file from the player's computer gets in the saves: its own name when that is a plain
 // "NAME.sav", else null (no paths, no hidden files, nothing the game could not have written).
-export function uploadName(fileName) {
+function uploadName(fileName) {
   const name = fileName.normalize('NFC');
   if (!/^[^/\\\x00-\x1f.][^/\\\x00-\x1f]*\.sav$/i.test(name) || new TextEncoder().encode(name).length > 200) return null;
   return name.replace(/\.sav$/i, '.sav');
