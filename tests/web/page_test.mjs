@@ -114,10 +114,14 @@ for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
   }));
 }
 
-test('a name, a stake and a spin change the purse as the rules say', { timeout: 60000 }, () => onPage('seed=7', async (page) => {
+// Seed 36's first spin stops on "$", "$" and "♦": "$$*" pays three times the stake.
+test('a name, a stake and a spin change the purse as the rules say', { timeout: 60000 }, () => onPage('seed=36', async (page) => {
   await enterName(page, 'Иван');
   assert.equal(purse(await frame(page)), 10000);
-  await playRound(page, 10000);
+  assert.equal(await playRound(page, 10000), 10200);
+  const pixels = await frame(page);
+  assert.ok(showsText(font, pixels, 38, 10, '$ $ ♦'), 'the reels do not show $ $ ♦');
+  assert.equal(numberAt(font, pixels, 35, 23), 300);
 }));
 
 test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 }, () => onPage('seed=11', async (page) => {
@@ -231,40 +235,41 @@ function bursts(samples, rate) {
   return found;
 }
 
-test('a spin clicks through the speaker every 105 ms and the result sounds its length, to the sample', { timeout: 60000 }, () => onPage('filter=off', async (page) => {
-  await enterName(page, '');
-  await playRound(page, 10000, { listening: true });
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  const { rate, blocks } = await evaluate(page, 'window.speakerRecording');
-  assert.ok(rate > 0, 'the speaker did not start at the first key press');
-  const sounds = bursts(blocks.flat(), rate);
-  const ms = (samples) => samples * 1000 / rate;
-  // The 30 clicks of the spin, each 5 ms of 1000 Hz, are the first sounds of the round.
-  assert.ok(sounds.length >= 31, `${sounds.length} sounds`);
-  const clicks = sounds.slice(0, 30);
-  // An interval the game timed: on its millisecond grid (every change at its exact sample) and
-  // of its nominal length, or longer by whole milliseconds where the game fell behind: its clock
-  // catches up with the wall clock only when it is over 10 ms late. Those slips are counted.
-  let slips = 0;
-  const timedByTheGame = (samples, nominal, what) => {
-    const length = ms(samples);
-    assert.ok(Math.abs(length - Math.round(length)) < 0.05, `${what}: ${length} ms, off the millisecond grid`);
-    if (Math.round(length) === nominal) return;
-    assert.ok(Math.round(length) >= nominal + 10 && Math.round(length) <= nominal + 40, `${what}: ${length} ms, not ${nominal}`);
-    ++slips;
-  };
-  clicks.forEach((click, i) => {
-    timedByTheGame(click.end - 1 - click.first, 5, `click ${i + 1}`);
-    if (i > 0) timedByTheGame(click.first - clicks[i - 1].first, 105, `clicks ${i} to ${i + 1}`);
-  });
-  // Then the result: a sweep of 21 steps of 10 ms, or after three of a kind the siren's 800 steps
-  // of 1 ms (shorter than the browser's shortest timer).
-  const result = sounds[30];
-  const resultMs = ms(result.end - 1 - result.first);
-  timedByTheGame(result.end - 1 - result.first, resultMs < 500 ? 210 : 800, 'the result');
-  // The page's timers share the machine with everything else: a few late wake-ups are allowed.
-  assert.ok(slips <= 5, `${slips} of the 60 lengths slipped: the game fell behind more than a busy machine would`);
-}, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker }) }));
+// Two seeds: one whose first spin stops on three ☺ (the siren's 800 steps of 1 ms, shorter than
+// the browser's shortest timer), one whose first spin does not (the sweep, 21 steps of 10 ms).
+for (const { seed, result: nominal, sound } of [{ seed: 8, result: 800, sound: 'the siren' }, { seed: 1, result: 210, sound: 'the sweep' }]) {
+  test(`a spin clicks through the speaker every 105 ms and ${sound} lasts ${nominal} ms, to the sample`, { timeout: 60000 }, () => onPage(`seed=${seed}&filter=off`, async (page) => {
+    await enterName(page, '');
+    await playRound(page, 10000, { listening: true });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const { rate, blocks } = await evaluate(page, 'window.speakerRecording');
+    assert.ok(rate > 0, 'the speaker did not start at the first key press');
+    const sounds = bursts(blocks.flat(), rate);
+    const ms = (samples) => samples * 1000 / rate;
+    // The 30 clicks of the spin, each 5 ms of 1000 Hz, are the first sounds of the round.
+    assert.ok(sounds.length >= 31, `${sounds.length} sounds`);
+    const clicks = sounds.slice(0, 30);
+    // An interval the game timed: on its millisecond grid (every change at its exact sample) and
+    // of its nominal length, or longer by whole milliseconds where the game fell behind: its clock
+    // catches up with the wall clock only when it is over 10 ms late. Those slips are counted.
+    let slips = 0;
+    const timedByTheGame = (samples, expected, what) => {
+      const length = ms(samples);
+      assert.ok(Math.abs(length - Math.round(length)) < 0.05, `${what}: ${length} ms, off the millisecond grid`);
+      if (Math.round(length) === expected) return;
+      assert.ok(Math.round(length) >= expected + 10 && Math.round(length) <= expected + 40, `${what}: ${length} ms, not ${expected}`);
+      ++slips;
+    };
+    clicks.forEach((click, i) => {
+      timedByTheGame(click.end - 1 - click.first, 5, `click ${i + 1}`);
+      if (i > 0) timedByTheGame(click.first - clicks[i - 1].first, 105, `clicks ${i} to ${i + 1}`);
+    });
+    const result = sounds[30];
+    timedByTheGame(result.end - 1 - result.first, nominal, sound);
+    // The page's timers share the machine with everything else: a few late wake-ups are allowed.
+    assert.ok(slips <= 5, `${slips} of the 60 lengths slipped: the game fell behind more than a busy machine would`);
+  }, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker }) }));
+}
 
 // A saved game as the desktop game writes it: the name, a cp866 code of three digits a character
 // padded with zeros to 48 digits, then the purse, seven digits each written as 48 plus the digit;
