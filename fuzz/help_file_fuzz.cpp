@@ -28,7 +28,7 @@
 #include "platform/video.h"
 #include "private_directory.h"
 #include "reels/reel_spin.h"
-#include "tests/commands/fresh_cabinet.h"
+#include "tests/support/fresh_cabinet.h"
 
 namespace {
 

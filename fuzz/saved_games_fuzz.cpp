@@ -32,7 +32,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/video.h"
 #include "private_directory.h"
-#include "tests/commands/fresh_cabinet.h"
+#include "tests/support/fresh_cabinet.h"
 
 namespace {
 
@@ -51,12 +51,7 @@ std::string readWhole(const char* path) {
 
 // A game at its bet line: the cabinet, the name line, the purse, "12" typed as the stake.
 void prepareBetLine(const std::uint8_t (&name)[playerNameLength], std::int32_t money) {
-    drawFreshCabinet();
-    std::copy(std::begin(name), std::end(name), gameState.playerName);
-    pageTextColor(14);
-    pageGotoXY(32, 19);
-    writeText(namePrompt);
-    drawBetLineTyped(money, "12");
+    drawBetLineOf({reinterpret_cast<const char*>(name), playerNameLength}, money, "12");
 }
 
 // --- what the file says, read straight from its bytes ---

@@ -29,8 +29,8 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/headless/headless_host.h"
-#include "tests/commands/fresh_cabinet.h"
-#include "tests/platform/temp_directory.h"
+#include "tests/support/fresh_cabinet.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
@@ -52,21 +52,6 @@ std::map<std::string, std::string> tree(const fs::path& root) {
             shown = entry.is_directory() ? "<directory>" : readWhole(entry.path().string());
     }
     return entries;
-}
-
-constexpr std::string_view ivan = "Иван"_cp866;
-
-// The bet line of the player Иван with 10000, as a round's bet line meets it.
-void prepareBetLine() {
-    drawFreshCabinet();
-    std::copy(ivan.begin(), ivan.end(), gameState.playerName);
-    pageTextColor(14);
-    writeTextAt(32, 19, namePrompt);
-    writeText(ivan);
-    gameState.money = 10000;
-    pageTextColor(10);
-    drawMoneyLine();
-    drawStakeLine();
 }
 
 // A tmpfs mounted on a fresh directory while the object lives; mounted() is false where the
@@ -105,7 +90,7 @@ protected:
         if (const char* path = std::getenv("PATH")) previousPath = path;
         ::setenv("PATH", pathDir.path.c_str(), 1);
         fs::current_path(cwd.path);
-        prepareBetLine();
+        drawBetLineOf("Иван"_cp866, 10000, "");  // the bet line as a round meets it
     }
     void TearDown() override {
         onEveryWait(nullptr);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../platform/temp_directory.h"
 #include "cabinet/purse_lines.h"
 #include "commands/bet_line.h"
 #include "commands/help_viewer.h"
@@ -21,7 +20,8 @@
 #include "platform/cp866.h"
 #include "platform/headless/headless_host.h"
 #include "platform/language.h"
-#include "tests/commands/fresh_cabinet.h"
+#include "tests/support/fresh_cabinet.h"
+#include "tests/support/temp_directory.h"
 #include "texts/game_texts.h"
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,8 +25,8 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/text_file.h"
-#include "tests/commands/fresh_cabinet.h"
-#include "tests/platform/temp_directory.h"
+#include "tests/support/fresh_cabinet.h"
+#include "tests/support/playing_directories.h"
 
 namespace {
 
@@ -51,19 +50,7 @@ void setPlayerName(std::string_view cp866Name) {
 
 std::string playerName() { return {reinterpret_cast<const char*>(gameState.playerName), playerNameLength}; }
 
-// A game waiting at its bet line: the cabinet, the player Иван with 10000, and "12" typed as the
-// stake, the cursor behind it.
-void prepareBetLine() {
-    drawFreshCabinet();
-    setPlayerName("Иван"_cp866);
-    pageTextColor(14);
-    pageGotoXY(32, 19);
-    writeText(namePrompt);
-    writeText("Иван"_cp866);
-    drawBetLineTyped(10000, "12");
-}
-
-// The bet line as prepareBetLine left it, the message line blank.
+// The bet line as the fixture drew it (Иван with 10000, "12" typed), the message line blank.
 void expectBetLineAsItWas() {
     EXPECT_EQ(pageWhereX(), 45);
     EXPECT_EQ(pageWhereY(), 7);
@@ -125,24 +112,12 @@ void expectMessageForTwoSeconds(const std::vector<Moment>& moments, const std::s
 // Every test runs in a fresh current directory, with PATH naming a second one only.
 class SavedGames : public ::testing::Test {
 protected:
-    TempDirectory cwd, pathDir;
-    fs::path previousDirectory = fs::current_path();
-    std::optional<std::string> previousPath;
+    PlayingDirectories directories;
+    const TempDirectory& cwd = directories.current;
+    const TempDirectory& pathDir = directories.onPath;
 
-    void SetUp() override {
-        if (const char* path = std::getenv("PATH")) previousPath = path;
-        ::setenv("PATH", pathDir.path.c_str(), 1);
-        fs::current_path(cwd.path);
-        prepareBetLine();
-    }
-    void TearDown() override {
-        onEveryWait(nullptr);
-        fs::current_path(previousDirectory);
-        if (previousPath)
-            ::setenv("PATH", previousPath->c_str(), 1);
-        else
-            ::unsetenv("PATH");
-    }
+    void SetUp() override { drawBetLineOf("Иван"_cp866, 10000, "12"); }
+    void TearDown() override { onEveryWait(nullptr); }
 
     std::vector<std::string> filesHere() const {
         std::vector<std::string> names;

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/environment.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/font_file.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 

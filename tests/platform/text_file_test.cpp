@@ -4,7 +4,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/text_file.h"
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../platform/temp_directory.h"
 #include "locales.h"
 #include "screen_rows.h"
+#include "temp_directory.h"
 #include "tmux_harness.h"
 #include "utf8_cells.h"
 

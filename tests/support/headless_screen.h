@@ -6,18 +6,18 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "platform/video.h"
 #include "screen_rows.h"
 
 inline ScreenRows headlessScreenRows() {
-    constexpr int columns = 80, rows = 25;
     const char* hex = "0123456789abcdef";
     ScreenRows screen;
-    for (int row = 1; row <= rows; ++row) {
-        screen.text.push_back(screenText(1, row, columns));
+    for (int row = 1; row <= videoRows; ++row) {
+        screen.text.push_back(screenText(1, row, videoColumns));
         std::string& foreground = screen.foreground.emplace_back();
         std::string& background = screen.background.emplace_back();
         std::string& blink = screen.blink.emplace_back();
-        for (int column = 1; column <= columns; ++column) {
+        for (int column = 1; column <= videoColumns; ++column) {
             std::uint8_t attribute = attributeAt(column, row);
             foreground += hex[attribute & 0x0F];
             background += hex[(attribute >> 4) & 0x07];

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "../platform/temp_directory.h"
 #include "platform/cp866.h"
 #include "platform/language.h"
+#include "tests/support/temp_directory.h"
 #include "texts/game_texts.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../platform/temp_directory.h"
 #include "locales.h"
+#include "temp_directory.h"
 #include "tmux_harness.h"
 #include "utf8_cells.h"
 
