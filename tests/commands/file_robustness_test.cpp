@@ -8,13 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,7 +28,7 @@
 #include "platform/cp866.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/fresh_cabinet.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/playing_directories.h"
 
 namespace {
 
@@ -81,25 +79,12 @@ struct SmallTmpfs {
 // Every test plays in a fresh current directory, PATH naming an empty one, no help file elsewhere.
 class FileRobustness : public ::testing::Test {
 protected:
-    TempDirectory cwd, pathDir;
-    fs::path previousDirectory = fs::current_path();
-    std::optional<std::string> previousPath;
+    PlayingDirectories directories;
+    const TempDirectory& cwd = directories.current;
     std::vector<std::string> rowsShown;  // the message line and the help's message row, as they stood at waits
 
-    void SetUp() override {
-        if (const char* path = std::getenv("PATH")) previousPath = path;
-        ::setenv("PATH", pathDir.path.c_str(), 1);
-        fs::current_path(cwd.path);
-        drawBetLineOf("Иван"_cp866, 10000, "");  // the bet line as a round meets it
-    }
-    void TearDown() override {
-        onEveryWait(nullptr);
-        fs::current_path(previousDirectory);
-        if (previousPath)
-            ::setenv("PATH", previousPath->c_str(), 1);
-        else
-            ::unsetenv("PATH");
-    }
+    void SetUp() override { drawBetLineOf("Иван"_cp866, 10000, ""); }  // the bet line as a round meets it
+    void TearDown() override { onEveryWait(nullptr); }
 
     // The bet line with "12" typed, then the command's keys, then "5" and Enter: it ends on that
     // Enter when the game goes on.

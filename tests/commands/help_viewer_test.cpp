@@ -21,7 +21,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/language.h"
 #include "tests/support/fresh_cabinet.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/playing_directories.h"
 #include "texts/game_texts.h"
 
 namespace {
@@ -56,22 +56,11 @@ std::string textRow(int row) { return screenText(3, row, 75); }
 
 class HelpViewer : public ::testing::Test {
 protected:
-    TempDirectory current, onPath;
+    PlayingDirectories directories;
+    const TempDirectory& current = directories.current;
+    const TempDirectory& onPath = directories.onPath;
 
-    void SetUp() override {
-        previousDirectory_ = std::filesystem::current_path();
-        if (const char* path = std::getenv("PATH")) previousPath_ = path;
-        std::filesystem::current_path(current.path);
-        ::setenv("PATH", onPath.path.c_str(), 1);
-        startBetLine();
-    }
-    void TearDown() override {
-        if (previousPath_)
-            ::setenv("PATH", previousPath_->c_str(), 1);
-        else
-            ::unsetenv("PATH");
-        std::filesystem::current_path(previousDirectory_);
-    }
+    void SetUp() override { startBetLine(); }
 
     // The game's screen as a round's bet line meets it: cabinet, money line, stake label, the
     // cursor at (43,7) in light green on blue.
@@ -99,10 +88,6 @@ protected:
         EXPECT_EQ(screenText(26, 15, 28), prompt);
         EXPECT_EQ(attributeAt(26, 15), lightMagentaOnBlue);
     }
-
-private:
-    std::filesystem::path previousDirectory_;
-    std::optional<std::string> previousPath_;
 };
 
 TEST_F(HelpViewer, WithoutAHelpFileOnlyTheTitleTheMessageAndThePromptAppear) {
