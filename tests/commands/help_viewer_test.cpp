@@ -22,6 +22,7 @@
 #include "platform/language.h"
 #include "tests/support/fresh_cabinet.h"
 #include "tests/support/playing_directories.h"
+#include "tests/support/three_digit_fields.h"
 #include "texts/game_texts.h"
 
 namespace {
@@ -33,16 +34,6 @@ constexpr std::uint8_t lightMagentaOnBlue = 0x1D;
 const std::string title = "С П Р А В К А";
 const std::string prompt = "Для пpодолжения нажмите ввод";
 const std::string blankRow(75, ' ');
-
-// The fields of a code page 866 text: "AB" -> "065066".
-std::string fieldsOf(std::string_view cp866) {
-    std::string fields;
-    for (char c : cp866) {
-        std::string code = std::to_string(static_cast<unsigned char>(c));
-        fields += std::string(3 - code.size(), '0') + code;
-    }
-    return fields;
-}
 
 // n characters "A" to "Z" over and over.
 std::string letters(int n) {
@@ -121,7 +112,7 @@ TEST_F(HelpViewer, AnEmptyFileShowsOneBlankWhiteCellAtTheTopLeftThenTheClosingPr
 
 TEST_F(HelpViewer, SevenHundredFiftyFieldsFillOnePageThenAnEmptyPageHoldsTheClosingPrompt) {
     std::string text = letters(750);
-    helpInCurrentDirectory(fieldsOf(text));
+    helpInCurrentDirectory(threeDigitFields(text));
     ASSERT_TRUE(openHelp(0).scriptExhausted);
     expectTitleAndPrompt();
     for (int row = 5; row <= 14; ++row) EXPECT_EQ(textRow(row), text.substr((row - 5) * 75, 75)) << row;
@@ -140,7 +131,7 @@ TEST_F(HelpViewer, SevenHundredFiftyFieldsFillOnePageThenAnEmptyPageHoldsTheClos
 TEST_F(HelpViewer, LineEndsAtTheEndOfTheTextAddNothing) {
     for (const char* ending : {"\r\n", "\r\n\r\n", "\r", "\r\n\x1A"}) {
         SCOPED_TRACE(testing::PrintToString(ending));
-        helpInCurrentDirectory(fieldsOf(letters(749)) + ending);
+        helpInCurrentDirectory(threeDigitFields(letters(749)) + ending);
         startBetLine();
         ASSERT_TRUE(openHelp(0).scriptExhausted);
         expectTitleAndPrompt();
@@ -152,7 +143,7 @@ TEST_F(HelpViewer, LineEndsAtTheEndOfTheTextAddNothing) {
 }
 
 TEST_F(HelpViewer, TheSevenHundredFiftyFirstFieldStandsAloneAtTheTopLeftOfTheSecondPage) {
-    helpInCurrentDirectory(fieldsOf(letters(750) + "#"));
+    helpInCurrentDirectory(threeDigitFields(letters(750) + "#"));
     ASSERT_TRUE(openHelp(1).scriptExhausted);
     expectTitleAndPrompt();
     EXPECT_EQ(textRow(5), "#" + std::string(74, ' '));
@@ -203,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerFields, ::testing::ValuesIn(fieldCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpViewer, AControlCodeInTheLastColumnEndsTheRowLikeAnyCharacter) {
-    helpInCurrentDirectory(fieldsOf(letters(74) + "\x0D" + "B"));
+    helpInCurrentDirectory(threeDigitFields(letters(74) + "\x0D" + "B"));
     ASSERT_TRUE(openHelp(0).scriptExhausted);
     EXPECT_EQ(characterAt(77, 5), 13);
     EXPECT_EQ(textRow(6), "B" + std::string(74, ' '));
@@ -222,9 +213,9 @@ class HelpViewerSearch : public HelpViewer, public ::testing::WithParamInterface
 TEST_P(HelpViewerSearch, TheCurrentDirectoryThenPathThenTheFallbackDirectories) {
     const SearchCase& c = GetParam();
     TempDirectory fallback;
-    if (c.inCurrent) helpInCurrentDirectory(fieldsOf(*c.inCurrent));
-    if (c.inPath) onPath.file("kestrom.hlp", fieldsOf(*c.inPath));
-    if (c.inFallback) fallback.file("kestrom.hlp", fieldsOf(*c.inFallback));
+    if (c.inCurrent) helpInCurrentDirectory(threeDigitFields(*c.inCurrent));
+    if (c.inPath) onPath.file("kestrom.hlp", threeDigitFields(*c.inPath));
+    if (c.inFallback) fallback.file("kestrom.hlp", threeDigitFields(*c.inFallback));
     ASSERT_TRUE(openHelp(0, {fallback / "missing", fallback.path.string()}).scriptExhausted);
     EXPECT_EQ(characterAt(3, 5), c.shown);
     EXPECT_EQ(screenText(23, 10, 34), std::string(34, ' '));
@@ -241,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerSearch, ::testing::ValuesIn(searchCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HelpViewer, AHelpFileInCapitalsIsFound) {
-    current.file("KESTROM.HLP", fieldsOf("C"));
+    current.file("KESTROM.HLP", threeDigitFields("C"));
     ASSERT_TRUE(openHelp(0).scriptExhausted);
     EXPECT_EQ(characterAt(3, 5), 'C');
     EXPECT_EQ(gameState.foundPath, "KESTROM.HLP");
@@ -275,9 +266,9 @@ protected:
 TEST_P(HelpViewerInEnglish, ItsOwnHelpFirstTheRussianWhenThereIsNone) {
     const LanguageCase& c = GetParam();
     TempDirectory fallback;
-    if (c.englishInCurrent) current.file("kestrom.en.hlp", fieldsOf("E"));
-    if (c.englishInFallback) fallback.file("kestrom.en.hlp", fieldsOf("F"));
-    if (c.russianInCurrent) helpInCurrentDirectory(fieldsOf("R"));
+    if (c.englishInCurrent) current.file("kestrom.en.hlp", threeDigitFields("E"));
+    if (c.englishInFallback) fallback.file("kestrom.en.hlp", threeDigitFields("F"));
+    if (c.russianInCurrent) helpInCurrentDirectory(threeDigitFields("R"));
     ASSERT_TRUE(openHelp(0, {fallback.path.string()}).scriptExhausted);
     EXPECT_EQ(characterAt(3, 5), c.shown);
     EXPECT_EQ(screenText(33, 4, 13), "   H E L P   ");
@@ -301,7 +292,7 @@ TEST_F(HelpViewerInEnglish, WithoutAnyHelpFileTheMessageIsInEnglish) {
 
 TEST_F(HelpViewer, ADirectoryNamedLikeTheHelpFileIsNoHelpFile) {
     std::filesystem::create_directory(current / "kestrom.hlp");
-    onPath.file("kestrom.hlp", fieldsOf("P"));
+    onPath.file("kestrom.hlp", threeDigitFields("P"));
     ASSERT_TRUE(openHelp(0).scriptExhausted);
     EXPECT_EQ(characterAt(3, 5), 'P');
 }
@@ -326,7 +317,7 @@ TEST_F(HelpViewer, AFieldBehindAMegabyteOfLineEndsIsNoHelpText) {
     for (const std::string& lineEnd : {std::string("\r"), std::string("\r\n")}) {
         std::string lineEnds;
         for (int i = 0; i < (1 << 20); ++i) lineEnds += lineEnd;
-        helpInCurrentDirectory(fieldsOf("AB") + lineEnds + fieldsOf("C"));
+        helpInCurrentDirectory(threeDigitFields("AB") + lineEnds + threeDigitFields("C"));
         startBetLine();
         ASSERT_TRUE(openHelp(0).scriptExhausted);
         EXPECT_EQ(screenText(23, 10, 36), "Файл < kestrom.hlp > не читается !!!");
@@ -344,7 +335,7 @@ TEST_F(HelpViewer, TenMegabytesOfDigitsArePagedThrough) {
 }
 
 TEST_F(HelpViewer, AfterwardsTheCabinetIsBackAndTheBetLineGoesOnWithTheDigitsTyped) {
-    helpInCurrentDirectory(fieldsOf(letters(800)));
+    helpInCurrentDirectory(threeDigitFields(letters(800)));
     std::uint8_t characters[25][80], attributes[25][80];
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {

@@ -27,6 +27,7 @@
 #include "platform/text_file.h"
 #include "tests/support/fresh_cabinet.h"
 #include "tests/support/playing_directories.h"
+#include "tests/support/three_digit_fields.h"
 
 namespace {
 
@@ -491,15 +492,6 @@ void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 const std::string startName = "ABCDEFGHIJKLMNOP";  // the name before each load
 constexpr std::int32_t startMoney = 777;
 
-std::string fields(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        std::string code = std::to_string(static_cast<unsigned char>(c));
-        result += std::string(3 - code.size(), '0') + code;
-    }
-    return result;
-}
-
 std::string repeated(std::string_view text, int times) {
     std::string result;
     for (int i = 0; i < times; ++i) result += text;
@@ -527,12 +519,12 @@ INSTANTIATE_TEST_SUITE_P(
     SavedGames, LoadedFile,
     ::testing::Values(
         LoadCase{"WellFormedWithMoreLinesAfter", "G", "G.sav",
-                 fields("Zoe") + std::string(39, '0') + "\r\n048048048048048049050\r\n999999\r\n",
+                 threeDigitFields("Zoe") + std::string(39, '0') + "\r\n048048048048048049050\r\n999999\r\n",
                  std::string("Zoe") + std::string(13, '\0'), 12},
         LoadCase{"ShortNameLineReplacesTheFirstPositions", "G", "G.sav",
                  "090089\r\n048048048048048048053", "ZYCDEFGHIJKLMNOP", 5},
         LoadCase{"FieldsBeyondTheSixteenthAreReadPast", "G", "G.sav",
-                 fields("QRSTUVWXYZQRSTUVWXYZ") + "\r\n048057", "QRSTUVWXYZQRSTUV", 9},
+                 threeDigitFields("QRSTUVWXYZQRSTUVWXYZ") + "\r\n048057", "QRSTUVWXYZQRSTUV", 9},
         LoadCase{"BlanksAndTabsBetweenFieldsAreSkipped", "G", "G.sav",
                  "090 089\t088   \r\n048  049\t050 ", "ZYXDEFGHIJKLMNOP", 12},
         LoadCase{"GarbageFieldGivesABlankAndHighCodesKeepTheirLowBits", "G", "G.sav",

@@ -5,18 +5,9 @@
 #include <string>
 
 #include "help/help_encoder.h"
+#include "tests/support/three_digit_fields.h"
 
 namespace {
-
-// The fields of a text in code page 866 ("AB" -> "065066").
-std::string fieldsOf(const std::string& cp866) {
-    std::string fields;
-    for (char c : cp866) {
-        std::string code = std::to_string(static_cast<unsigned char>(c));
-        fields += std::string(3 - code.size(), '0') + code;
-    }
-    return fields;
-}
 
 std::string padded(const std::string& row) { return row + std::string(75 - row.size(), ' '); }
 
@@ -27,14 +18,14 @@ TEST(HelpEncoder, RowsAndPagesArePaddedToTheViewersGridAndTheTextEndsAfterItsLas
     for (int row = 3; row < 10; ++row) firstPage += padded("");
     HelpEncoding encoding = encodeHelp(source);
     EXPECT_EQ(encoding.errorLine, 0) << encoding.error;
-    EXPECT_EQ(encoding.fields, fieldsOf(firstPage + "\x01 \x06"));
+    EXPECT_EQ(encoding.fields, threeDigitFields(firstPage + "\x01 \x06"));
 }
 
 TEST(HelpEncoder, AFullRowAndAFullPageFit) {
     std::string source;
     for (int row = 0; row < 10; ++row) source += std::string(75, 'a') + "\n";
     source += "\f\nb\n";
-    EXPECT_EQ(encodeHelp(source).fields, fieldsOf(std::string(750, 'a') + "b"));
+    EXPECT_EQ(encodeHelp(source).fields, threeDigitFields(std::string(750, 'a') + "b"));
 }
 
 struct Fault {
