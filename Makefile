@@ -1,4 +1,5 @@
 # make play   installs what the game needs, builds the game alone and starts it in the current directory
+# make window the same for the game in a window of its own (kestrom-window)
 # make test   installs what the tests need too, builds everything and runs every test (plain and
 #             sanitized builds, and 5 s of each fuzz target)
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
@@ -12,18 +13,20 @@ WERROR     := $(if $(CI),ON,OFF)
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
-.PHONY: play test build deps test-deps web-deps clean fuzz web web-test
+.PHONY: play window test build deps test-deps web-deps clean fuzz web web-test
 
 # A build directory already configured (by make test, say) keeps its options; a new one builds
 # without the tests. The game ends with 1 (game over, or leaving it) and 255 (Ctrl-Break): a
 # player's ends, not a failure of make; any other status is passed on.
-play: deps
+play: GAME := kestrom
+window: GAME := kestrom-window
+play window: deps
 	@test -f $(BUILD)/build.ninja || $(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) --target kestrom
-	@./$(BUILD)/shell/kestrom; status=$$?; [ $$status -eq 1 ] || [ $$status -eq 255 ] || exit $$status
+	cmake --build $(BUILD) --target $(GAME)
+	@./$(BUILD)/shell/$(GAME); status=$$?; [ $$status -eq 1 ] || [ $$status -eq 255 ] || exit $$status
 
 build: test-deps
-	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKESTROM_TERMINAL=ON \
+	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKESTROM_TERMINAL=ON -DKESTROM_WINDOW=ON \
 	  -DKESTROM_END_TO_END=ON -DKESTROM_WERROR=$(WERROR)
 	cmake --build $(BUILD)
 
@@ -31,7 +34,7 @@ build: test-deps
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(CONFIGURE) -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DKESTROM_SANITIZE=ON -DBUILD_TESTING=ON \
-	  -DKESTROM_TERMINAL=OFF -DKESTROM_WERROR=$(WERROR)
+	  -DKESTROM_TERMINAL=OFF -DKESTROM_WINDOW=OFF -DKESTROM_WERROR=$(WERROR)
 	cmake --build $(SANITIZED)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
@@ -41,7 +44,7 @@ test: build
 # $(FUZZ)/fuzz/crashes/.
 fuzz: test-deps
 	$(CONFIGURE) -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DKESTROM_FUZZ=ON -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF
+	  -DKESTROM_FUZZ=ON -DKESTROM_TERMINAL=OFF -DKESTROM_WINDOW=OFF -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ) --target kestrom_fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ) -L fuzz --output-on-failure -j $(JOBS)
 

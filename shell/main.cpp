@@ -1,4 +1,5 @@
-// The program entry: the command line, then the host, then the game.
+// The program entry: the command line, then the host, then the game. The same for every real
+// host; the build names the program and where it is played.
 #include <getopt.h>
 
 #include <cstdio>
@@ -14,10 +15,10 @@
 
 namespace {
 
-constexpr const char* usage = "usage: kestrom [-h | --help | -V | --version]\n";
+constexpr const char* usage = "usage: " KESTROM_PROGRAM " [-h | --help | -V | --version]\n";
 
 constexpr const char* help =
-    "kestrom " KESTROM_VERSION " - a one-armed bandit for an 80 x 25 UTF-8 terminal.\n"
+    KESTROM_PROGRAM " " KESTROM_VERSION " - a one-armed bandit " KESTROM_PLAYED_IN ".\n"
     "\n"
     "Type your name and press Enter; then type a stake and press Enter to spin.\n"
     "F1 help, F2 save, F3 load, F4 sound on/off, F10 leave the game.\n"
@@ -33,7 +34,7 @@ constexpr option longOptions[] = {
 };
 
 [[noreturn]] void refuseCommandLine(const std::string& problem) {
-    std::fprintf(stderr, "kestrom: %s\n%s", problem.c_str(), usage);
+    std::fprintf(stderr, KESTROM_PROGRAM ": %s\n%s", problem.c_str(), usage);
     std::exit(2);
 }
 
@@ -55,7 +56,7 @@ void readCommandLine(int argc, char** argv) {
             std::fputs(help, stdout);
             std::exit(0);
         case 'V':
-            std::puts("kestrom " KESTROM_VERSION);
+            std::puts(KESTROM_PROGRAM " " KESTROM_VERSION);
             std::exit(0);
         default:
             refuseCommandLine(optionProblem(argv));
@@ -74,6 +75,6 @@ int main(int argc, char** argv) {
     try {
         runGame();
     } catch (const std::exception& error) {
-        hostExit(70, std::string("kestrom: internal error: ") + error.what() + "\n");
+        hostExit(70, std::string(KESTROM_PROGRAM ": internal error: ") + error.what() + "\n");
     }
 }

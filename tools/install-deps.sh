@@ -50,6 +50,11 @@ need test file /lib/terminfo/t/tmux-256color:/usr/share/terminfo/t/tmux-256color
 need test command clang++ clang
 # the sources of the locales the end-to-end tests compile when the system lacks them:
 need test file /usr/share/i18n/locales/en_US locales
+# The window game's tests: a virtual X display, keys typed into it on a Russian layout, Xlib:
+need test command Xvfb xvfb
+need test command xdotool xdotool
+need test command setxkbmap x11-xkb-utils
+need test library x11 libx11-dev
 # libFuzzer's runtime, for the fuzz targets (make fuzz, and their short runs in make test):
 need test file "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-dev
 # The web page's tests run in headless Chromium:

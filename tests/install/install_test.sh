@@ -2,8 +2,9 @@
 # Installs the build into a fresh prefix and checks the Debian games layout: the game in games/,
 # its help in share/games/kestrom, its manual in section 6; then starts the installed game in
 # tmux, from a directory without a help file, and checks that F1 finds the installed help; the
-# same in English, which also finds the installed catalogue.
-# Usage: install_test.sh CMAKE BUILD_DIRECTORY HELP_TEXT ENGLISH_HELP_TEXT
+# same in English, which also finds the installed catalogue. With "window", the window game too:
+# its executable, menu entry and icons.
+# Usage: install_test.sh CMAKE BUILD_DIRECTORY HELP_TEXT ENGLISH_HELP_TEXT [window]
 set -euo pipefail
 
 cmake=$1
@@ -11,6 +12,8 @@ build=$2
 firstLine() { grep -m 1 '[^[:space:]]' "$1" | sed 's/[[:space:]]*$//'; }
 firstHelpLine=$(firstLine "$3")
 firstEnglishHelpLine=$(firstLine "$4")
+window=${5:-}
+iconSizes=(16 32 48 64 128 256)
 root=$(mktemp -d /tmp/kestrom-install-XXXXXX)
 prefix=$root/prefix
 socket=$root/tmux.socket  # a server of its own for each game played
@@ -31,10 +34,33 @@ installed=(
   share/locale/ru/LC_MESSAGES/kestrom.mo
   share/man/man6/kestrom.6
 )
+if [ "$window" = window ]; then
+  installed+=(games/kestrom-window share/applications/kestrom.desktop)
+  for size in "${iconSizes[@]}"; do installed+=("share/icons/hicolor/${size}x${size}/apps/kestrom.png"); done
+fi
 [ "$(cd "$prefix" && find . -type f -printf '%P\n' | sort)" = "$(printf '%s\n' "${installed[@]}" | sort)" ] ||
   fail "installed: $(cd "$prefix" && find . -type f -printf '%P ')expected: ${installed[*]}"
 [ -x "$prefix/games/kestrom" ] || fail "games/kestrom is not executable"
 head -n 1 "$prefix/share/man/man6/kestrom.6" | grep -q '^\.TH KESTROM 6 ' || fail "the manual is not in section 6"
+
+if [ "$window" = window ]; then
+  [ -x "$prefix/games/kestrom-window" ] || fail "games/kestrom-window is not executable"
+  grep -q '^\.B kestrom-window$' "$prefix/share/man/man6/kestrom.6" || fail "the manual does not name kestrom-window"
+  entry=$prefix/share/applications/kestrom.desktop
+  for line in '[Desktop Entry]' 'Type=Application' 'Terminal=false' 'Icon=kestrom'; do
+    grep -qxF "$line" "$entry" || fail "the menu entry has no line $line"
+  done
+  grep -qx 'Categories=Game;.*' "$entry" || fail "the menu entry is not among the games"
+  exec=$(sed -n 's/^Exec=//p' "$entry")
+  [ -x "$exec" ] || fail "the menu entry starts $exec, which is not an executable"
+  # A PNG's header holds its width and height at bytes 16-23.
+  for size in "${iconSizes[@]}"; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/kestrom.png
+    [ "$(od -An -tx1 -j 1 -N 3 "$icon" | tr -d ' ')" = 504e47 ] || fail "$icon is not a PNG"
+    [ "$(od -An -tu4 --endian=big -j 16 -N 8 "$icon" | tr -s ' ')" = " $size $size" ] ||
+      fail "$icon is not $size x $size"
+  done
+fi
 
 # Polls the pane for a text, for up to 10 s.
 shows() {

@@ -1,0 +1,93 @@
+// The desktop window as the game's host: the wall clock, the wait that shows the screen and
+// gathers the keys typed meanwhile, sleeping in SDL's event wait until the next deadline, the
+// seed from the time of day, and the exit that closes the sound and the window first.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/font_file.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/sdl_audio/audio.h"
+#include "platform/window/window_events.h"
+#include "platform/window/window_frame.h"
+#include "platform/window/window_screen.h"
+
+namespace {
+
+const auto startTime = std::chrono::steady_clock::now();
+
+void takeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleWindowEvent(event);
+}
+
+// Sleeps until an event, the deadline or the next blink change, and takes the event.
+void sleepForEvent(std::uint32_t deadline) {
+    std::uint32_t time = hostNow();
+    int timeout = deadline > time ? static_cast<int>(std::min<std::uint32_t>(deadline - time, INT_MAX)) : 0;
+    int blink = msUntilDrawnBlinkChange(time);
+    if (blink >= 0 && blink < timeout) timeout = blink;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) handleWindowEvent(event);
+}
+
+// The font, before any window: nothing is drawn with a font that is not known to be good.
+Font loadFont() {
+    FontOrError loaded = readFontFile(fontFilePath());
+    if (!loaded.font) {
+        std::fprintf(stderr, "kestrom-window: %s\n", loaded.error.c_str());
+        std::exit(2);
+    }
+    return *loaded.font;
+}
+
+}  // namespace
+
+void hostStart() {
+    Font font = loadFont();
+    openWindow(font);
+    useFont(font);
+    openAudio();
+}
+
+std::uint32_t hostNow() {
+    auto elapsed = std::chrono::steady_clock::now() - startTime;
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
+    bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
+    for (;;) {
+        takeEvents();
+        presentScreen(hostNow());
+        bool woken = keyboardHasKey() || (breakPending() && !breakAlreadyPending);
+        if ((wakeOnKey && woken) || hostNow() >= deadline) return;
+        sleepForEvent(deadline);
+    }
+}
+
+void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
+
+std::uint32_t timeOfDaySeed() {
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    tm local{};
+    localtime_r(&clock.tv_sec, &local);
+    std::uint32_t seconds = static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
+    return seconds * 1000 + static_cast<std::uint32_t>(clock.tv_nsec / 1000000);  // ms since midnight
+}
+
+[[noreturn]] void hostExit(int code, std::string_view finalText) {
+    closeAudio();
+    closeWindow();
+    SDL_Quit();
+    if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
+    std::fflush(stdout);
+    std::exit(code);
+}

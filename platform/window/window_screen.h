@@ -1,0 +1,19 @@
+// The game's window: the text screen's pixels in a texture, drawn scaled by a whole number with
+// nearest-neighbour sampling, letterboxed in black, in a resizable window (or full screen) that
+// follows the desktop's pixel density.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/font.h"
+#include "platform/raster.h"
+
+// Opens the window at the largest whole scale that fits the desktop (at most 3), with the icon
+// drawn in the font; without a display, says so in one line and ends the program with exit code 2.
+void openWindow(const Font& font);
+void closeWindow();  // safe to call again
+
+void showFrame(std::span<const std::uint8_t, rasterBytes> pixels);  // the new frame, drawn now
+void redrawWindow();  // the last frame again, after the window was uncovered or resized
+void toggleFullScreen();

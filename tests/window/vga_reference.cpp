@@ -1,0 +1,148 @@
+#include "vga_reference.h"
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "platform/window/png_file.h"
+
+namespace {
+
+// The VGA DAC's sixteen text colours, written out here on purpose rather than taken from the game.
+constexpr std::uint8_t vga[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// Column 0-8 of the code's glyph in pixel row y: the ninth copies the eighth for 192-223 only.
+bool lit(const FontGlyphs& font, int code, int y, int x) {
+    std::uint8_t bits = font[static_cast<std::size_t>(code)][static_cast<std::size_t>(y)];
+    if (x == 8) return code >= 0xC0 && code <= 0xDF && (bits & 1) != 0;
+    return (bits >> (7 - x) & 1) != 0;
+}
+
+int hexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+const std::uint8_t* pixelAt(const Picture& picture, int x, int y) {
+    return &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
+}
+
+int vgaIndex(const std::uint8_t* rgb) {
+    for (int i = 0; i < 16; ++i)
+        if (rgb[0] == vga[i][0] && rgb[1] == vga[i][1] && rgb[2] == vga[i][2]) return i;
+    return -1;
+}
+
+bool cellShows(const Picture& picture, const FontGlyphs& font, int left, int top, int code, int foreground, int background) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 9; ++x)
+            if (vgaIndex(pixelAt(picture, left + x, top + y)) != (lit(font, code, y, x) ? foreground : background)) return false;
+    return true;
+}
+
+// The one or two VGA colours of the cell, or nothing when it has another colour or more of them.
+std::optional<std::pair<int, int>> cellColours(const Picture& picture, int left, int top) {
+    int first = -1, second = -1;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            int colour = vgaIndex(pixelAt(picture, left + x, top + y));
+            if (colour < 0) return std::nullopt;
+            if (first < 0 || colour == first) first = colour;
+            else if (second < 0 || colour == second) second = colour;
+            else return std::nullopt;
+        }
+    }
+    return std::pair{first, second < 0 ? first : second};
+}
+
+}  // namespace
+
+FontGlyphs readPsf1Font(const std::string& gzippedPath) {
+    gzFile in = gzopen(gzippedPath.c_str(), "rb");
+    if (in == nullptr) throw std::runtime_error("cannot open " + gzippedPath);
+    std::uint8_t header[4];
+    FontGlyphs font{};
+    bool whole = gzread(in, header, 4) == 4 && gzread(in, font.data(), sizeof font) == static_cast<int>(sizeof font);
+    gzclose(in);
+    if (!whole || header[0] != 0x36 || header[1] != 0x04 || header[3] != 16) throw std::runtime_error("not an 8 x 16 PSF 1 font");
+    return font;
+}
+
+TextScreen readGoldenScreen(const std::string& path) {
+    std::ifstream file(path);
+    std::map<std::string, std::vector<std::string>> sections;
+    std::string line, section;
+    while (std::getline(file, line)) {
+        if (line.starts_with('[') && line.ends_with(']')) section = line;
+        else sections[section].push_back(line);
+    }
+    TextScreen screen;
+    for (int row = 0; row < 25; ++row) {
+        const std::string& text = sections.at("[text]").at(static_cast<std::size_t>(row));
+        std::size_t pos = 0;
+        for (int column = 0; column < 80; ++column) {
+            TextCell& cell = screen.cells[row][column];
+            cell.code = static_cast<std::uint8_t>(unicodeToCp866(decodeUtf8(text, pos)));
+            cell.foreground = hexDigit(sections.at("[foreground]").at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)));
+            cell.background = hexDigit(sections.at("[background]").at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)));
+            cell.blinks = sections.at("[blink]").at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)) == '*';
+        }
+    }
+    return screen;
+}
+
+Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool blinkOff, int scale) {
+    Picture picture{720 * scale, 400 * scale, {}};
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            int screenX = x / scale, screenY = y / scale;
+            const TextCell& cell = screen.cells[screenY / 16][screenX / 9];
+            bool shown = lit(font, cell.code, screenY % 16, screenX % 9) && !(blinkOff && cell.blinks);
+            const std::uint8_t* colour = vga[shown ? cell.foreground : cell.background];
+            std::copy(colour, colour + 3, picture.rgb.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * picture.width + x) * 3));
+        }
+    }
+    return picture;
+}
+
+std::optional<TextCell> readCell(const Picture& picture, const FontGlyphs& font, int column, int row) {
+    int left = (column - 1) * 9, top = (row - 1) * 16;
+    std::optional<std::pair<int, int>> colours = cellColours(picture, left, top);
+    if (!colours) return std::nullopt;
+    for (int code = 0; code < 256; ++code) {
+        for (auto [foreground, background] : {*colours, std::pair{colours->second, colours->first}}) {
+            if (cellShows(picture, font, left, top, code, foreground, background))
+                return TextCell{static_cast<std::uint8_t>(code), foreground, background, false};
+        }
+    }
+    return std::nullopt;
+}
+
+bool showsText(const Picture& picture, const FontGlyphs& font, int column, int row, const std::string& utf8) {
+    if (picture.width < 720 || picture.height < 400) return false;
+    for (std::size_t pos = 0; pos < utf8.size(); ++column) {
+        int code = unicodeToCp866(decodeUtf8(utf8, pos));
+        std::optional<std::pair<int, int>> colours = cellColours(picture, (column - 1) * 9, (row - 1) * 16);
+        if (code < 0 || !colours) return false;
+        auto [a, b] = *colours;
+        if (!cellShows(picture, font, (column - 1) * 9, (row - 1) * 16, code, a, b) &&
+            !cellShows(picture, font, (column - 1) * 9, (row - 1) * 16, code, b, a))
+            return false;
+    }
+    return true;
+}
+
+std::string keepPicture(const Picture& picture, const std::string& name) {
+    if (picture.rgb.empty()) return "(no picture: the window is gone)";
+    std::filesystem::create_directories(KEPT_PICTURES);
+    std::string path = std::string(KEPT_PICTURES) + "/" + name + ".png";
+    writePng(path, picture.width, picture.height, picture.rgb);
+    return path;
+}

@@ -1,0 +1,39 @@
+// The test's own picture of a text screen as the VGA text mode shows it, drawn from the golden
+// cabinet and the font file independently of the game's renderer, and the reverse: reading a
+// captured cell back as a glyph of the font in two VGA colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "x_display.h"
+
+struct TextCell {
+    std::uint8_t code = ' ';
+    int foreground = 7, background = 0;
+    bool blinks = false;
+};
+
+struct TextScreen {
+    std::array<std::array<TextCell, 80>, 25> cells;
+};
+
+using FontGlyphs = std::array<std::array<std::uint8_t, 16>, 256>;
+
+FontGlyphs readPsf1Font(const std::string& gzippedPath);  // throws when it is no 8 x 16 PSF 1 font
+TextScreen readGoldenScreen(const std::string& path);       // the [text], [foreground], [background], [blink] file
+
+// 720 x 400, each pixel a scale x scale square; blinking cells as their background when blinkOff.
+Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool blinkOff, int scale = 1);
+
+// Whether the cell (1-based column and row, as the game counts) shows the glyph of each
+// character of utf8 from there on, each in one foreground on one background of the VGA's.
+bool showsText(const Picture& picture, const FontGlyphs& font, int column, int row, const std::string& utf8);
+// The cell read back: the first code whose glyph it shows, and its colours; nothing when the cell
+// is not exactly a glyph of the font in VGA colours.
+std::optional<TextCell> readCell(const Picture& picture, const FontGlyphs& font, int column, int row);
+
+// Keeps a picture as a PNG file beside the test's build, for looking at; its path.
+std::string keepPicture(const Picture& picture, const std::string& name);
