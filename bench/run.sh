@@ -3,7 +3,9 @@
 # build-bench (RelWithDebInfo), plays five games of ten rounds in an 80 x 25 pseudo-terminal
 # (three of them idle 10 s at the stake prompt), three more games that start and idle with SDL's
 # dummy audio driver standing in for a sound card, the siren five times on the terminal host's
-# clock; prints one table and writes it, with the machine it ran on, to bench/RESULTS.md.
+# clock; then three games of kestrom-window on a virtual X display (start-up to the first complete
+# frame, idle CPU with the audio thread, CPU per spin, peak memory); prints the two tables and
+# writes them, with the machine they ran on, to bench/RESULTS.md.
 # Run by hand, not by CI: it takes about 5 minutes; keep the machine otherwise quiet.
 # Usage: bench/run.sh        Exit code 1 when a figure misses its bound, 3 when it could not measure.
 set -euo pipefail
@@ -12,12 +14,15 @@ source=$(dirname "$here")
 build=$source/build-bench
 
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROM_BENCH=ON >/dev/null
-cmake --build "$build" --target kestrom kestrom_pty_bench kestrom_siren_bench
+cmake --build "$build" --target kestrom kestrom_pty_bench kestrom_siren_bench kestrom-window kestrom_window_bench
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date +%s)
 status=0
 table=$("$build/bench/kestrom_pty_bench" "$build/shell/kestrom" "$build/bench/kestrom_siren_bench") || status=$?
+windowStatus=0
+windowTable=$("$build/bench/kestrom_window_bench") || windowStatus=$?
+((windowStatus <= status)) || status=$windowStatus
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 took=$(($(date +%s) - started))
 if ((status > 1)); then
@@ -40,6 +45,10 @@ cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
   echo "- Build: RelWithDebInfo, $(c++ --version | head -n1)"
   echo
   echo "$table"
+  echo
+  echo "## kestrom-window, on Xvfb with SDL's dummy audio driver"
+  echo
+  echo "$windowTable"
   if [ -n "$web_section" ]; then
     echo
     echo "$web_section"
