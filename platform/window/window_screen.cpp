@@ -52,6 +52,8 @@ void openWindow(const Font& font) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A game waiting at its stake prompt is no film: the desktop's screen saver may come.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen("video");
     int scale = desktopScale();
     screen.window = SDL_CreateWindow("kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rasterWidth * scale,

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -137,6 +138,19 @@ bool showsText(const Picture& picture, const FontGlyphs& font, int column, int r
             return false;
     }
     return true;
+}
+
+std::string firstDifference(const Picture& shown, const Picture& expected) {
+    if (shown.width != expected.width || shown.height != expected.height)
+        return "of " + std::to_string(shown.width) + " x " + std::to_string(shown.height) + " pixels, not " +
+               std::to_string(expected.width) + " x " + std::to_string(expected.height);
+    int scale = expected.width / 720;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (!std::equal(pixelAt(shown, x, y), pixelAt(shown, x, y) + 3, pixelAt(expected, x, y)))
+                return "differs first at pixel " + std::to_string(x) + "," + std::to_string(y) + " (cell " +
+                       std::to_string(x / scale / 9 + 1) + "," + std::to_string(y / scale / 16 + 1) + ")";
+    return "the same";
 }
 
 std::string keepPicture(const Picture& picture, const std::string& name) {

@@ -35,5 +35,8 @@ bool showsText(const Picture& picture, const FontGlyphs& font, int column, int r
 // is not exactly a glyph of the font in VGA colours.
 std::optional<TextCell> readCell(const Picture& picture, const FontGlyphs& font, int column, int row);
 
+// Where two pictures first differ, in words: "differs first at pixel 36,112 (cell 5,8)", or in size.
+std::string firstDifference(const Picture& shown, const Picture& expected);
+
 // Keeps a picture as a PNG file beside the test's build, for looking at; its path.
 std::string keepPicture(const Picture& picture, const std::string& name);

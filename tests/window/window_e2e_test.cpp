@@ -31,7 +31,7 @@ void expectStartCabinetInBothPhases(WindowGame& game, int scale) {
     Picture off = drawTextScreen(startCabinet(), font(), true, scale);
     Picture shot;
     ASSERT_TRUE(eventually([&] { return (shot = game.capture()) == on || shot == off; }))
-        << "the start cabinet never showed: " << keepPicture(shot, testName() + "-shown") << " against "
+        << "the start cabinet never showed, " << firstDifference(shot, on) << ": " << keepPicture(shot, testName() + "-shown") << " against "
         << keepPicture(on, testName() + "-expected");
     bool sawOn = false, sawOff = false;
     auto end = std::chrono::steady_clock::now() + 3s;
@@ -39,7 +39,8 @@ void expectStartCabinetInBothPhases(WindowGame& game, int scale) {
         shot = game.capture();
         sawOn = sawOn || shot == on;
         sawOff = sawOff || shot == off;
-        ASSERT_TRUE(shot == on || shot == off) << "a frame in neither blink phase: " << keepPicture(shot, testName() + "-shown")
+        ASSERT_TRUE(shot == on || shot == off) << "a frame in neither blink phase, " << firstDifference(shot, on) << ": "
+                                               << keepPicture(shot, testName() + "-shown")
                                                << " against " << keepPicture(on, testName() + "-expected-on") << " and "
                                                << keepPicture(off, testName() + "-expected-off");
         std::this_thread::sleep_for(40ms);
@@ -87,6 +88,8 @@ TEST(WindowOnScreen, OnALargerDesktopEveryPixelIsASquareOfTwo) {
     expectStartCabinetInBothPhases(game, 2);
 }
 
+bool showsBetLine(const Picture& shot) { return showsText(shot, font(), 34, 7, "Ставка -       "); }
+
 TEST(WindowOnScreen, DuringASpinEveryFrameIsTextModeAndTheReelsMove) {
     XDisplay display(1024, 768);
     WindowGame game(display);
@@ -105,11 +108,40 @@ TEST(WindowOnScreen, DuringASpinEveryFrameIsTextModeAndTheReelsMove) {
     EXPECT_GE(reels.size(), 5u) << "the reels did not turn";
 }
 
+// After a round the legend's entry for the result blinks: in one phase its glyphs, in the other
+// only their background, and nothing else on the screen changes.
+TEST(WindowOnScreen, AfterARoundTheLitLegendEntryBlinksToItsBackground) {
+    XDisplay display(1024, 768);
+    WindowGame game(display);
+    ASSERT_NO_FATAL_FAILURE(startTheFirstSpin(display, game));
+    Picture first, other;
+    ASSERT_TRUE(eventually([&] { return showsBetLine(first = game.capture()); })) << keepPicture(first, testName() + "-round");
+    ASSERT_TRUE(eventually([&] { return (other = game.capture()) != first && showsBetLine(other); }, 2s))
+        << "nothing blinks: " << keepPicture(first, testName() + "-still");
+    int blinking = 0;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            std::optional<TextCell> a = readCell(first, font(), column, row), b = readCell(other, font(), column, row);
+            ASSERT_TRUE(a && b) << column << "," << row;
+            if (a->code == b->code && a->foreground == b->foreground && a->background == b->background) continue;
+            SCOPED_TRACE("the cell at " + std::to_string(column) + "," + std::to_string(row));
+            const TextCell& hidden = a->foreground == a->background ? *a : *b;
+            const TextCell& shown = a->foreground == a->background ? *b : *a;
+            EXPECT_NE(shown.foreground, shown.background) << "neither phase shows the glyph";
+            EXPECT_EQ(hidden.background, shown.background) << "the hidden phase is not the cell's background";
+            EXPECT_TRUE(row >= 17 && row <= 24 && column <= 27) << "a cell outside the legend changed";
+            ++blinking;
+        }
+    }
+    EXPECT_GE(blinking, 3) << "a legend entry has at least three glyphs";
+    if (HasFailure()) ADD_FAILURE() << "the two phases: " << keepPicture(first, testName() + "-a") << " and " << keepPicture(other, testName() + "-b");
+}
+
 TEST(WindowKeys, ANameOnARussianLayoutAStakeSoundOffAndF10ThenOneEndTheGame) {
     XDisplay display(1024, 768);
     WindowGame game(display);
     ASSERT_NO_FATAL_FAILURE(startTheFirstSpin(display, game));
-    ASSERT_TRUE(eventually([&] { return showsText(game.capture(), font(), 34, 7, "Ставка -       "); }))
+    ASSERT_TRUE(eventually([&] { return showsBetLine(game.capture()); }))
         << "the next round's bet line never came: " << keepPicture(game.capture(), testName() + "-round");
     ASSERT_TRUE(showsText(game.capture(), font(), 75, 25, "\u266B \u266B"));
     game.keys({"F4"});
