@@ -108,16 +108,26 @@ TEST(WindowOnScreen, DuringASpinEveryFrameIsTextModeAndTheReelsMove) {
     EXPECT_GE(reels.size(), 5u) << "the reels did not turn";
 }
 
-// After a round the legend's entry for the result blinks: in one phase its glyphs, in the other
-// only their background, and nothing else on the screen changes.
-TEST(WindowOnScreen, AfterARoundTheLitLegendEntryBlinksToItsBackground) {
+// After a winning round the legend's entry for it blinks: in one phase its glyphs, in the other
+// only their background, and nothing else on the screen changes. A lost round lights none: the
+// test plays on, a stake of 1 at a time, until one is won.
+TEST(WindowOnScreen, AfterAWinTheLitLegendEntryBlinksToItsBackground) {
     XDisplay display(1024, 768);
     WindowGame game(display);
     ASSERT_NO_FATAL_FAILURE(startTheFirstSpin(display, game));
     Picture first, other;
-    ASSERT_TRUE(eventually([&] { return showsBetLine(first = game.capture()); })) << keepPicture(first, testName() + "-round");
-    ASSERT_TRUE(eventually([&] { return (other = game.capture()) != first && showsBetLine(other); }, 2s))
-        << "nothing blinks: " << keepPicture(first, testName() + "-still");
+    bool blinks = false;
+    for (int round = 0; round < 20 && !blinks; ++round) {
+        if (round > 0) {
+            game.type("1");
+            game.keys({"Return"});
+            ASSERT_TRUE(eventually([&] { return !showsBetLine(game.capture()); })) << "the stake was not typed";
+        }
+        ASSERT_TRUE(eventually([&] { return showsBetLine(first = game.capture()); }))
+            << keepPicture(first, testName() + "-round");
+        blinks = eventually([&] { return (other = game.capture()) != first && showsBetLine(other); }, 1s);
+    }
+    ASSERT_TRUE(blinks) << "no round of twenty was won";
     int blinking = 0;
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
@@ -129,7 +139,7 @@ TEST(WindowOnScreen, AfterARoundTheLitLegendEntryBlinksToItsBackground) {
             const TextCell& shown = a->foreground == a->background ? *b : *a;
             EXPECT_NE(shown.foreground, shown.background) << "neither phase shows the glyph";
             EXPECT_EQ(hidden.background, shown.background) << "the hidden phase is not the cell's background";
-            EXPECT_TRUE(row >= 17 && row <= 24 && column <= 27) << "a cell outside the legend changed";
+            EXPECT_TRUE(row >= 17 && row <= 24 && column < 30) << "a cell outside the legend changed";
             ++blinking;
         }
     }

@@ -131,7 +131,9 @@ int XDisplay::run(const std::vector<std::string>& command) const {
 WindowGame::WindowGame(const XDisplay& display, std::vector<std::string> extraEnvironment) : display_(display) {
     std::string pattern = "/tmp/kestrom-window-XXXXXX";
     directory_ = ::mkdtemp(pattern.data());
-    std::vector<std::string> environment = {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    // The Russian edition, whatever the developer's own language, as the golden cabinet shows it.
+    std::vector<std::string> environment = {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                            "LC_ALL=C.UTF-8", "LANGUAGE="};
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

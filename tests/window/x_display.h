@@ -36,8 +36,8 @@ private:
 
 class WindowGame {
 public:
-    // Starts kestrom-window on the display in a fresh directory, with SDL's dummy audio driver
-    // unless extraEnvironment names one ("NAME=value" entries).
+    // Starts kestrom-window on the display in a fresh directory, in Russian, with SDL's dummy
+    // audio driver unless extraEnvironment names another ("NAME=value" entries).
     explicit WindowGame(const XDisplay& display, std::vector<std::string> extraEnvironment = {});
     ~WindowGame();
     WindowGame(const WindowGame&) = delete;
