@@ -40,26 +40,50 @@ int vgaIndex(const std::uint8_t* rgb) {
     return -1;
 }
 
-bool cellShows(const Picture& picture, const FontGlyphs& font, int left, int top, int code, int foreground, int background) {
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 9; ++x)
-            if (vgaIndex(pixelAt(picture, left + x, top + y)) != (lit(font, code, y, x) ? foreground : background)) return false;
-    return true;
-}
-
-// The one or two VGA colours of the cell, or nothing when it has another colour or more of them.
-std::optional<std::pair<int, int>> cellColours(const Picture& picture, int left, int top) {
+// A captured cell: its one or two VGA colours, and for each pixel row a mask of the pixels in the
+// first colour (bit 8 the leftmost of the nine).
+struct CellPattern {
     int first = -1, second = -1;
+    std::array<unsigned, 16> rows{};
+};
+
+// The cell's pattern, or nothing when it has a colour not of the VGA's or more than two.
+std::optional<CellPattern> cellPattern(const Picture& picture, int column, int row) {
+    CellPattern cell;
+    int left = (column - 1) * 9, top = (row - 1) * 16;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 9; ++x) {
             int colour = vgaIndex(pixelAt(picture, left + x, top + y));
             if (colour < 0) return std::nullopt;
-            if (first < 0 || colour == first) first = colour;
-            else if (second < 0 || colour == second) second = colour;
-            else return std::nullopt;
+            if (cell.first < 0) cell.first = colour;
+            if (colour != cell.first && cell.second < 0) cell.second = colour;
+            if (colour != cell.first && colour != cell.second) return std::nullopt;
+            if (colour == cell.first) cell.rows[static_cast<std::size_t>(y)] |= 1u << (8 - x);
         }
     }
-    return std::pair{first, second < 0 ? first : second};
+    if (cell.second < 0) cell.second = cell.first;
+    return cell;
+}
+
+// The glyph's lit pixels of a row as the same mask.
+unsigned glyphRow(const FontGlyphs& font, int code, int y) {
+    unsigned mask = 0;
+    for (int x = 0; x < 9; ++x)
+        if (lit(font, code, y, x)) mask |= 1u << (8 - x);
+    return mask;
+}
+
+// The colours in which the cell shows the code's glyph, foreground first, if it does.
+std::optional<std::pair<int, int>> showsGlyph(const CellPattern& cell, const FontGlyphs& font, int code) {
+    bool inFirst = true, inSecond = true;  // the glyph drawn in the first colour, or in the second
+    for (int y = 0; y < 16; ++y) {
+        unsigned glyph = glyphRow(font, code, y), firsts = cell.rows[static_cast<std::size_t>(y)];
+        inFirst = inFirst && firsts == glyph;
+        inSecond = inSecond && (firsts ^ 0x1FFu) == glyph;
+    }
+    if (inFirst) return std::pair{cell.first, cell.second};
+    if (inSecond) return std::pair{cell.second, cell.first};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -114,14 +138,10 @@ Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool bl
 }
 
 std::optional<TextCell> readCell(const Picture& picture, const FontGlyphs& font, int column, int row) {
-    int left = (column - 1) * 9, top = (row - 1) * 16;
-    std::optional<std::pair<int, int>> colours = cellColours(picture, left, top);
-    if (!colours) return std::nullopt;
-    for (int code = 0; code < 256; ++code) {
-        for (auto [foreground, background] : {*colours, std::pair{colours->second, colours->first}}) {
-            if (cellShows(picture, font, left, top, code, foreground, background))
-                return TextCell{static_cast<std::uint8_t>(code), foreground, background, false};
-        }
+    std::optional<CellPattern> cell = cellPattern(picture, column, row);
+    for (int code = 0; cell && code < 256; ++code) {
+        if (auto colours = showsGlyph(*cell, font, code))
+            return TextCell{static_cast<std::uint8_t>(code), colours->first, colours->second, false};
     }
     return std::nullopt;
 }
@@ -130,12 +150,8 @@ bool showsText(const Picture& picture, const FontGlyphs& font, int column, int r
     if (picture.width < 720 || picture.height < 400) return false;
     for (std::size_t pos = 0; pos < utf8.size(); ++column) {
         int code = unicodeToCp866(decodeUtf8(utf8, pos));
-        std::optional<std::pair<int, int>> colours = cellColours(picture, (column - 1) * 9, (row - 1) * 16);
-        if (code < 0 || !colours) return false;
-        auto [a, b] = *colours;
-        if (!cellShows(picture, font, (column - 1) * 9, (row - 1) * 16, code, a, b) &&
-            !cellShows(picture, font, (column - 1) * 9, (row - 1) * 16, code, b, a))
-            return false;
+        std::optional<CellPattern> cell = cellPattern(picture, column, row);
+        if (code < 0 || !cell || !showsGlyph(*cell, font, code)) return false;
     }
     return true;
 }

@@ -104,6 +104,7 @@ TEST(WindowOnScreen, DuringASpinEveryFrameIsTextModeAndTheReelsMove) {
         ASSERT_TRUE(exact) << "a cell that is no glyph in VGA colours: " << keepPicture(shot, testName() + "-spin");
         reels.insert(screen.substr(8 * 80, 3 * 80));  // rows 9-11: the reel window
         ASSERT_TRUE(showsText(shot, font(), 31, 5, "Ваши деньги-9950")) << keepPicture(shot, testName() + "-purse");
+        std::this_thread::sleep_for(50ms);
     }
     EXPECT_GE(reels.size(), 5u) << "the reels did not turn";
 }

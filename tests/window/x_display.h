@@ -74,6 +74,6 @@ bool eventually(Check check, std::chrono::milliseconds timeout = std::chrono::se
     for (;;) {
         if (check()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
