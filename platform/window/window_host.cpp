@@ -1,6 +1,6 @@
 // The desktop window as the game's host: the wall clock, the wait that shows the screen and
 // gathers the keys typed meanwhile, sleeping in SDL's event wait until the next deadline, the
-// seed from the time of day, and the exit that closes the sound and the window first.
+// start seed, and the exit that closes the sound and the window first.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -8,12 +8,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/font_file.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_audio/audio.h"
+#include "platform/seed.h"
 #include "platform/window/window_events.h"
 #include "platform/window/window_frame.h"
 #include "platform/window/window_screen.h"
@@ -50,6 +50,7 @@ Font loadFont() {
 }  // namespace
 
 void hostStart() {
+    checkSeedSetting();
     Font font = loadFont();
     openWindow(font);
     useFont(font);
@@ -74,14 +75,7 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
 
-std::uint32_t timeOfDaySeed() {
-    timespec clock{};
-    clock_gettime(CLOCK_REALTIME, &clock);
-    tm local{};
-    localtime_r(&clock.tv_sec, &local);
-    std::uint32_t seconds = static_cast<std::uint32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
-    return seconds * 1000 + static_cast<std::uint32_t>(clock.tv_nsec / 1000000);  // ms since midnight
-}
+std::uint64_t hostSeed() { return startSeed(); }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     closeAudio();

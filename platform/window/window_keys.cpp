@@ -1,6 +1,7 @@
 #include "platform/window/window_keys.h"
 
-#include "platform/cp866.h"
+#include "platform/keyboard.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -17,14 +18,15 @@ struct KeyScan {
 };
 
 constexpr KeyScan cursorKeys[] = {
-    {SDLK_UP, 72},   {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
-    {SDLK_END, 79},  {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_UP, scanUp},         {SDLK_DOWN, scanDown},         {SDLK_LEFT, scanLeft},     {SDLK_RIGHT, scanRight},
+    {SDLK_HOME, scanHome},     {SDLK_END, scanEnd},           {SDLK_PAGEUP, scanPageUp}, {SDLK_PAGEDOWN, scanPageDown},
+    {SDLK_INSERT, scanInsert}, {SDLK_DELETE, scanDelete},
 };
 
-// F1-F10 give 59-68; with Shift, Ctrl or Alt the PC gives the rows that follow.
+// F1-F10 give 59-68; with Shift 84-93, with Ctrl 94-103, with Alt 104-113.
 WindowKey functionKey(int n, Uint16 modifiers) {
-    int base = (modifiers & KMOD_LALT) != 0 ? 104 : (modifiers & KMOD_CTRL) != 0 ? 94 : (modifiers & KMOD_SHIFT) != 0 ? 84 : 59;
-    return extended(static_cast<std::uint8_t>(base + n - 1));
+    int shifted = (modifiers & KMOD_LALT) != 0 ? 45 : (modifiers & KMOD_CTRL) != 0 ? 35 : (modifiers & KMOD_SHIFT) != 0 ? 25 : 0;
+    return extended(static_cast<std::uint8_t>(functionKeyScanCode(n) + shifted));
 }
 
 bool isLetter(SDL_Scancode place) { return place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z; }
@@ -53,15 +55,15 @@ WindowKey keyOfItsOwn(SDL_Keycode key, Uint16 modifiers) {
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return plain(13, 28);
+        return plain(keyEnter, scanEnter);
     case SDLK_BACKSPACE:
-        return plain(8, 14);
+        return plain(keyBackspace, scanBackspace);
     case SDLK_ESCAPE:
-        return plain(27, 1);
+        return plain(keyEscape, scanEscape);
     case SDLK_TAB:
-        return shift ? extended(15) : plain(9, 15);
+        return shift ? extended(scanTab) : plain(keyTab, scanTab);
     case SDLK_F12:
-        return extended(134);
+        return extended(scanF12);
     default:
         break;
     }
@@ -70,13 +72,6 @@ WindowKey keyOfItsOwn(SDL_Keycode key, Uint16 modifiers) {
         if (cursor.key == key) return extended(cursor.scanCode);
     }
     return {};
-}
-
-// The glyphs that code page 866 shows for the codes the game and the console act on (bell,
-// Backspace, Tab, line feed, Enter, Ctrl-Z, Esc): typed as characters, they are dropped like a
-// character the PC lacks, so that a typed "♪" never presses Enter nor a "←" Esc.
-bool isControlGlyph(int code) {
-    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13 || code == 26 || code == 27;
 }
 
 }  // namespace
@@ -97,8 +92,8 @@ WindowKey decodeKeyPress(const SDL_Keysym& key) {
 std::string typedCodes(std::string_view utf8) {
     std::string codes;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        int code = unicodeToCp866(decodeUtf8(utf8, pos));
-        if (code >= 0 && !isControlGlyph(code)) codes.push_back(static_cast<char>(code));
+        int code = typedCharacterCode(decodeUtf8(utf8, pos));
+        if (code >= 0) codes.push_back(static_cast<char>(code));
     }
     return codes;
 }

@@ -22,5 +22,6 @@ struct WindowKey {
 // none: the press types a character through the text input, or is no key of a PC.
 WindowKey decodeKeyPress(const SDL_Keysym& key);
 
-// The code page 866 codes of the characters typed, those the code page lacks left out.
+// The codes of the characters typed, as typedCharacterCode gives them (platform/keyboard.h):
+// those the code page lacks and the glyphs of the controls something acts on left out.
 std::string typedCodes(std::string_view utf8);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 #include "platform/window/png_file.h"
 
 namespace {

@@ -109,26 +109,16 @@ TEST(WindowOnScreen, DuringASpinEveryFrameIsTextModeAndTheReelsMove) {
     EXPECT_GE(reels.size(), 5u) << "the reels did not turn";
 }
 
-// After a winning round the legend's entry for it blinks: in one phase its glyphs, in the other
-// only their background, and nothing else on the screen changes. A lost round lights none: the
-// test plays on, a stake of 1 at a time, until one is won.
+// After a won round the legend's entry for it blinks: in one phase its glyphs, in the other only
+// their background, and nothing else on the screen changes. KESTROM_SEED=1 wins the first round.
 TEST(WindowOnScreen, AfterAWinTheLitLegendEntryBlinksToItsBackground) {
     XDisplay display(1024, 768);
-    WindowGame game(display);
+    WindowGame game(display, {"KESTROM_SEED=1"});
     ASSERT_NO_FATAL_FAILURE(startTheFirstSpin(display, game));
     Picture first, other;
-    bool blinks = false;
-    for (int round = 0; round < 20 && !blinks; ++round) {
-        if (round > 0) {
-            game.type("1");
-            game.keys({"Return"});
-            ASSERT_TRUE(eventually([&] { return !showsBetLine(game.capture()); })) << "the stake was not typed";
-        }
-        ASSERT_TRUE(eventually([&] { return showsBetLine(first = game.capture()); }))
-            << keepPicture(first, testName() + "-round");
-        blinks = eventually([&] { return (other = game.capture()) != first && showsBetLine(other); }, 1s);
-    }
-    ASSERT_TRUE(blinks) << "no round of twenty was won";
+    ASSERT_TRUE(eventually([&] { return showsBetLine(first = game.capture()); })) << keepPicture(first, testName() + "-round");
+    ASSERT_TRUE(eventually([&] { return (other = game.capture()) != first && showsBetLine(other); }, 2s))
+        << "nothing blinks (the round lost?): " << keepPicture(first, testName() + "-still");
     int blinking = 0;
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
@@ -174,7 +164,7 @@ TEST(WindowKeys, ClosingTheWindowEndsTheGameAsCtrlBreakDoes) {
     EXPECT_EQ(game.standardError(), "");
 }
 
-TEST(WindowStart, WithoutADisplayOrAFontItSaysSoInOneLineAndDrawsNothing) {
+TEST(WindowStart, WithoutADisplayAFontOrASeedItSaysSoInOneLineAndDrawsNothing) {
     XDisplay display(1024, 768);
     struct Case {
         std::vector<std::string> environment;
@@ -183,6 +173,7 @@ TEST(WindowStart, WithoutADisplayOrAFontItSaysSoInOneLineAndDrawsNothing) {
         {{"DISPLAY=:9999"}, "kestrom-window: cannot open a window (video: "},
         {{"KESTROM_FONT=/nonexistent.psf"}, "kestrom-window: font /nonexistent.psf: No such file or directory\n"},
         {{"KESTROM_FONT=" CABINET_GOLDEN}, "kestrom-window: font " CABINET_GOLDEN ": not a PSF font\n"},
+        {{"KESTROM_SEED=tomorrow"}, "kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n"},
     };
     for (const Case& c : cases) {
         WindowGame game(display, c.environment);
