@@ -31,11 +31,11 @@ double ms(std::chrono::steady_clock::duration duration) {
 
 }  // namespace
 
-// The link wraps the host's toneAt (its mangled name): every call comes here first.
-extern "C" void __real__Z6toneAtjt(std::uint32_t time, std::uint16_t hz);
-extern "C" void __wrap__Z6toneAtjt(std::uint32_t time, std::uint16_t hz) {
+// The link wraps the host's hostToneAt (its mangled name): every call comes here first.
+extern "C" void __real__Z10hostToneAtjt(std::uint32_t time, std::uint16_t hz);
+extern "C" void __wrap__Z10hostToneAtjt(std::uint32_t time, std::uint16_t hz) {
     changes.push_back({std::chrono::steady_clock::now(), hz});
-    __real__Z6toneAtjt(time, hz);
+    __real__Z10hostToneAtjt(time, hz);
 }
 
 int main(int argc, char** argv) {
