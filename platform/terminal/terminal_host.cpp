@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/sdl_audio/audio.h"
 #include "platform/seed.h"
+#include "platform/wall_clock.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/signals.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-const auto startTime = std::chrono::steady_clock::now();
 
 void serviceSignals() {
     while (int signal = takeSignal()) {
@@ -68,10 +67,7 @@ void hostStart() {
     openTerminal();
 }
 
-std::uint32_t hostNow() {
-    auto elapsed = std::chrono::steady_clock::now() - startTime;
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
+std::uint32_t hostNow() { return wallClockMs(); }
 
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile

@@ -4,7 +4,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,13 +13,13 @@
 #include "platform/keyboard.h"
 #include "platform/sdl_audio/audio.h"
 #include "platform/seed.h"
+#include "platform/wall_clock.h"
 #include "platform/window/window_events.h"
 #include "platform/window/window_frame.h"
 #include "platform/window/window_screen.h"
 
 namespace {
 
-const auto startTime = std::chrono::steady_clock::now();
 
 void takeEvents() {
     SDL_Event event;
@@ -57,10 +56,7 @@ void hostStart() {
     openAudio();
 }
 
-std::uint32_t hostNow() {
-    auto elapsed = std::chrono::steady_clock::now() - startTime;
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
+std::uint32_t hostNow() { return wallClockMs(); }
 
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
