@@ -72,6 +72,13 @@ void keyboardSignalBreak();
 bool breakPending();
 void checkBreak();  // ends the program with "^C" and exit code 255 when Ctrl-Break was pressed
 
+// What wakes a host's wait for a key: a key in the buffer, or a Ctrl-Break pressed since the wait
+// began (one already pending then is acted on by the game's next key read, not by waking again).
+struct KeyWake {
+    bool breakAtStart = breakPending();
+    bool woken() const { return keyboardHasKey() || (breakPending() && !breakAtStart); }
+};
+
 void resetKeyboard();
 
 // The PC keyboard's scan code of the key that types this code page 866 character: a Latin letter

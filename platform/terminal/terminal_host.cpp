@@ -70,12 +70,12 @@ void hostStart() {
 std::uint32_t hostNow() { return wallClockMs(); }
 
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
-    bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
+    KeyWake wake;
     for (;;) {
         serviceSignals();
         readTerminalKeys();
         presentScreen(hostNow());
-        bool woken = keyboardHasKey() || (breakPending() && !breakAlreadyPending);
+        bool woken = wake.woken();
         if (!screenFits()) {
             checkBreak();  // the game is paused until the terminal is large enough, but Ctrl-C still ends it
         } else if ((wakeOnKey && woken) || hostNow() >= deadline) {

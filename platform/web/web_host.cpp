@@ -77,11 +77,11 @@ void hostStart() {
 std::uint32_t hostNow() { return static_cast<std::uint32_t>(emscripten_get_now() - startTime); }
 
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
-    bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
+    KeyWake wake;
     for (;;) {
         std::uint32_t now = hostNow();
         presentScreen(now);
-        bool woken = keyboardHasKey() || (breakPending() && !breakAlreadyPending);
+        bool woken = wake.woken();
         if ((wakeOnKey && woken) || now >= deadline) return;
         std::uint32_t wait = deadline - now;
         int change = msUntilScreenChange(now);

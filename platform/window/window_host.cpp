@@ -59,11 +59,11 @@ void hostStart() {
 std::uint32_t hostNow() { return wallClockMs(); }
 
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
-    bool breakAlreadyPending = breakPending();  // wakes the wait only when it arrives meanwhile
+    KeyWake wake;
     for (;;) {
         takeEvents();
         presentScreen(hostNow());
-        bool woken = keyboardHasKey() || (breakPending() && !breakAlreadyPending);
+        bool woken = wake.woken();
         if ((wakeOnKey && woken) || hostNow() >= deadline) return;
         sleepForEvent(deadline);
     }
