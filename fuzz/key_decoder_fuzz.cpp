@@ -1,8 +1,7 @@
 // The terminal host's key decoding over any bytes a terminal may send, and the keys it gives on
 // their way through the keyboard buffer to the game. The decoder is pure and always makes
 // progress once the input is settled; only what is still incomplete waits, so bytes split over
-// reads anywhere give the same keys as in one read; a non-key carries no codes; an extended key
-// always carries a scan code; Enter, Backspace, Tab and Esc carry their own; no typed glyph
+// reads anywhere give the same keys as in one read; an extended key always carries a scan code; Enter, Backspace, Tab and Esc carry their own; no typed glyph
 // becomes a code the game acts on. The game reads the keys the buffer took, in order, each
 // extended key as 0 and then its scan code; a full buffer drops whole keys.
 //
@@ -22,23 +21,38 @@ namespace {
 
 using Kind = TerminalKey::Kind;
 
+// What a decoded key gives: a PC key, Ctrl-Break, a suspend, or nothing.
+enum class Gives { none, key, ctrlBreak, suspend };
+
 struct Key {
-    Kind kind;
+    Gives gives;
     std::uint8_t character, scanCode;
     bool operator==(const Key&) const = default;
 };
 
-void checkDecoded(std::string_view bytes, bool settled, const TerminalKey& key) {
+bool sameEvent(const KeyEvent& one, const KeyEvent& other) {
+    return one.key == other.key && one.character == other.character && one.shift == other.shift &&
+           one.ctrl == other.ctrl && one.alt == other.alt;
+}
+
+// The key the decoded one gives the PC: its codes through the key contract, or no key.
+Key pcKeyOf(const TerminalKey& key) {
+    if (key.kind != Kind::key) return {key.kind == Kind::suspend ? Gives::suspend : Gives::none, 0, 0};
+    PcKeyCodes codes = pcKeyCodes(key.key);
+    if (codes.kind == PcKeyCodes::Kind::key) return {Gives::key, codes.character, codes.scanCode};
+    return {codes.kind == PcKeyCodes::Kind::ctrlBreak ? Gives::ctrlBreak : Gives::none, 0, 0};
+}
+
+void checkDecoded(std::string_view bytes, bool settled, const TerminalKey& decoded) {
     TerminalKey again = decodeKey(bytes, settled);
-    require(again.kind == key.kind && again.character == key.character && again.scanCode == key.scanCode &&
-                again.length == key.length,
+    require(again.kind == decoded.kind && sameEvent(again.key, decoded.key) && again.length == decoded.length,
             "decoding is pure");
-    require(key.length <= bytes.size(), "a key takes no more bytes than there are");
-    if (settled) require(key.length > 0, "settled input always makes progress");
-    if (key.length == 0) require(key.kind == Kind::none, "an incomplete key is no key yet");
-    if (key.kind != Kind::key) require(key.character == 0 && key.scanCode == 0, "a non-key carries no codes");
-    if (key.kind == Kind::key && key.character == 0) require(key.scanCode != 0, "an extended key has a scan code");
-    if (key.kind != Kind::key) return;
+    require(decoded.length <= bytes.size(), "a key takes no more bytes than there are");
+    if (settled) require(decoded.length > 0, "settled input always makes progress");
+    if (decoded.length == 0) require(decoded.kind == Kind::none, "an incomplete key is no key yet");
+    Key key = pcKeyOf(decoded);
+    if (key.gives != Gives::key) return;
+    if (key.character == 0) require(key.scanCode != 0, "an extended key has a scan code");
     if (key.character == 13) require(key.scanCode == 28, "Enter comes from Enter or a keypad Enter, not a glyph");
     if (key.character == 8) require(key.scanCode == 14, "Backspace comes from Backspace, not a glyph");
     if (key.character == 9) require(key.scanCode == 15, "Tab comes from Tab, not a glyph");
@@ -61,7 +75,8 @@ std::vector<Key> keysOf(const std::vector<std::string_view>& reads) {
             TerminalKey key = decodeKey(bytes, settled);
             checkDecoded(bytes, settled, key);
             if (key.length == 0) break;
-            if (key.kind != Kind::none) keys.push_back({key.kind, key.character, key.scanCode});
+            Key pcKey = pcKeyOf(key);
+            if (pcKey.gives != Gives::none) keys.push_back(pcKey);
             at += key.length;
         }
         pending.erase(0, at);
@@ -74,7 +89,7 @@ std::vector<Key> keysOf(const std::vector<std::string_view>& reads) {
 void throughTheKeyboard(const std::vector<Key>& keys) {
     std::deque<Key> accepted;
     for (const Key& key : keys) {
-        if (key.kind != Kind::key) continue;
+        if (key.gives != Gives::key) continue;
         bool full = accepted.size() == keyboardBufferSize;
         require(keyboardPush(key.character, key.scanCode) == !full, "the buffer takes a key while it has room");
         if (!full) accepted.push_back(key);

@@ -36,6 +36,21 @@ bool keyboardHasKey() { return keyboard.scanCodePending || keyboard.count > 0; }
 
 void keyboardSignalBreak() { keyboard.breakPressed = true; }
 
+bool pressKey(const KeyEvent& event) {
+    PcKeyCodes codes = pcKeyCodes(event);
+    switch (codes.kind) {
+    case PcKeyCodes::Kind::key:
+        keyboardPush(codes.character, codes.scanCode);
+        return true;
+    case PcKeyCodes::Kind::ctrlBreak:
+        keyboardSignalBreak();
+        return true;
+    case PcKeyCodes::Kind::none:
+        break;
+    }
+    return false;
+}
+
 bool breakPending() { return keyboard.breakPressed; }
 
 void checkBreak() {

@@ -159,10 +159,23 @@ function keyDown(event) {
   const size = module._webKeyValueSize();
   module.stringToUTF8(event.key, module._webKeyValue(), size);
   module.stringToUTF8(event.code, module._webKeyCode(), size);
-  if (module._webKeyDown(event.ctrlKey, event.altKey, event.metaKey)) {
+  if (module._webKeyDown(event.ctrlKey, event.altKey, event.metaKey, event.shiftKey)) {
     event.preventDefault();
     game.waiter.keyArrived();
   }
+}
+
+// Presses a key of the PC for the page's own controls (an on-screen key), through the same key
+// mapping as the keyboard: name is a PC key's name ('F1', 'Enter', 'Esc', 'Backspace', 'A', '0',
+// 'Up' ...) or a single character to type. True when the game took it; false before the game
+// has started, after it has ended, or for a name the PC has no key for.
+export function pressKey(name, { shift = false, ctrl = false, alt = false } = {}) {
+  if (!game?.module || game.ended) return false;
+  const { module } = game;
+  module.stringToUTF8(String(name), module._webKeyValue(), module._webKeyValueSize());
+  if (!module._webPressKey(shift, ctrl, alt)) return false;
+  game.waiter.keyArrived();
+  return true;
 }
 
 listenForKeys(keyDown);

@@ -26,19 +26,8 @@ bool readInput(int waitMs) {
 }
 
 void act(const TerminalKey& key) {
-    switch (key.kind) {
-    case TerminalKey::Kind::key:
-        keyboardPush(key.character, key.scanCode);  // a full buffer drops the key, as the PC does
-        break;
-    case TerminalKey::Kind::ctrlBreak:
-        keyboardSignalBreak();
-        break;
-    case TerminalKey::Kind::suspend:
-        suspendTerminal();
-        break;
-    case TerminalKey::Kind::none:
-        break;
-    }
+    if (key.kind == TerminalKey::Kind::key) pressKey(key.key);
+    if (key.kind == TerminalKey::Kind::suspend) suspendTerminal();
 }
 
 // Acts on the complete keys read; a key not complete yet stays, unless settled.

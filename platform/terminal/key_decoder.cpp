@@ -1,6 +1,7 @@
 #include "platform/terminal/key_decoder.h"
 
-#include "platform/keyboard.h"
+#include <string>
+
 #include "platform/terminal/key_sequences.h"
 #include "platform/utf8.h"
 
@@ -13,37 +14,39 @@ constexpr std::size_t incomplete = std::string_view::npos;
 // An escape sequence still open after this many bytes is given up: dropped as far as it came.
 constexpr std::size_t longestSequence = 4096;
 
-TerminalKey pcKey(std::size_t length, std::uint8_t character, std::uint8_t scanCode = 0) {
-    return {Kind::key, character, scanCode, length};
-}
+TerminalKey pcKey(std::size_t length, KeyEvent key) { return {Kind::key, key, length}; }
 
-TerminalKey swallowed(std::size_t length) { return {Kind::none, 0, 0, length}; }
+TerminalKey swallowed(std::size_t length) { return {Kind::none, {}, length}; }
 
 unsigned char byteAt(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
-TerminalKey typedCharacter(char32_t character, std::size_t length) {
-    int code = typedCharacterCode(character);
-    if (code < 0) return swallowed(length);
-    return pcKey(length, static_cast<std::uint8_t>(code));
+TerminalKey typedCharacter(char32_t character, std::size_t length) { return pcKey(length, typedKey(character)); }
+
+// The keys that send the control bytes other than Ctrl with a letter.
+constexpr PcKey ctrlKeyOf(unsigned char control) {
+    switch (control) {
+    case 0: return PcKey::digit2;  // Ctrl-@, as the PC reports Ctrl-2
+    case 28: return PcKey::backslash;
+    case 29: return PcKey::bracketRight;
+    case 30: return PcKey::digit6;
+    case 31: return PcKey::minus;
+    default: return letterKey(control - 1);
+    }
 }
 
 TerminalKey controlCharacter(unsigned char control) {
     switch (control) {
-    case 0:
-        return pcKey(1, 0, scanCtrl2);  // Ctrl-@, as the PC reports Ctrl-2
-    case 3:
-        return {Kind::ctrlBreak, 0, 0, 1};
     case 26:
-        return {Kind::suspend, 0, 0, 1};
+        return {Kind::suspend, {}, 1};
     case 8:
     case 127:
-        return pcKey(1, keyBackspace, scanBackspace);
+        return pcKey(1, {PcKey::backspace});
     case 9:
-        return pcKey(1, keyTab, scanTab);
+        return pcKey(1, {PcKey::tabKey});
     case 13:
-        return pcKey(1, keyEnter, scanEnter);
+        return pcKey(1, {PcKey::enter});
     default:
-        return pcKey(1, control);
+        return pcKey(1, {ctrlKeyOf(control), 0, false, true});
     }
 }
 
@@ -71,15 +74,13 @@ TerminalKey decodeUtf8Character(std::string_view bytes, bool settled) {
 
 TerminalKey decode(std::string_view bytes, bool settled, bool afterEscape);
 
-// Esc that came together with a key: Alt and that key. Alt with a letter or digit is the PC's
-// extended key; Ctrl-Break and suspend stay what they are; anything else is dropped with its Esc.
+// Esc that came together with a key: Alt and that key. Ctrl-Break and suspend stay what they are.
 TerminalKey altKey(std::string_view bytes, bool settled) {
     TerminalKey key = decode(bytes.substr(1), settled, true);
     if (key.length == 0) return {};
     ++key.length;
-    if (key.kind == Kind::ctrlBreak || key.kind == Kind::suspend) return key;
-    std::uint8_t scanCode = key.kind == Kind::key && key.character != 0 ? altScanCode(key.character) : 0;
-    return scanCode != 0 ? pcKey(key.length, 0, scanCode) : swallowed(key.length);
+    if (key.kind == Kind::key && pcKeyCodes(key.key).kind != PcKeyCodes::Kind::ctrlBreak) key.key.alt = true;
+    return key;
 }
 
 // The end (past the final byte) of a control sequence whose parameters start at `from`. A byte
@@ -112,8 +113,34 @@ std::size_t stringEnd(std::string_view bytes, bool& cut) {
     return incomplete;
 }
 
+// The modifiers of xterm's "CSI 1;m X" and "CSI n;m ~": 1 plus Shift 1, Alt 2, Ctrl 4, Meta 8.
+KeyEvent withModifiers(KeyEvent key, int modifiers) {
+    int held = modifiers - 1;
+    if (key.key == PcKey::none || held < 1 || held > 7) return {};
+    key.shift = (held & 1) != 0;
+    key.alt = (held & 2) != 0;
+    key.ctrl = (held & 4) != 0;
+    return key;
+}
+
+// A known sequence, or one of them with xterm's modifier parameter.
+KeyEvent knownSequence(std::string_view sequence) {
+    KeyEvent plain = findKeySequence(sequence);
+    if (plain.key != PcKey::none || sequence.size() < 6 || sequence[1] != '[') return plain;
+    std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+    std::size_t separator = parameters.find(';');
+    if (separator == std::string_view::npos || separator + 2 != parameters.size()) return {};
+    char final = sequence.back();
+    int modifiers = parameters.back() - '0';
+    std::string_view number = parameters.substr(0, separator);
+    if (final == '~') return withModifiers(findKeySequence(std::string("\033[") + std::string(number) + "~"), modifiers);
+    if (number != "1") return {};
+    KeyEvent key = findKeySequence(std::string("\033[") + final);
+    return withModifiers(key.key != PcKey::none ? key : findKeySequence(std::string("\033O") + final), modifiers);
+}
+
 TerminalKey decodeEscape(std::string_view bytes, bool settled, bool afterEscape) {
-    if (bytes.size() == 1) return settled ? pcKey(1, keyEscape, scanEscape) : TerminalKey{};
+    if (bytes.size() == 1) return settled ? pcKey(1, {PcKey::escape}) : TerminalKey{};
     bool cut = false;
     std::size_t end;
     switch (bytes[1]) {
@@ -131,15 +158,15 @@ TerminalKey decodeEscape(std::string_view bytes, bool settled, bool afterEscape)
         end = stringEnd(bytes, cut);
         break;
     default:  // Esc and another key
-        return afterEscape ? pcKey(1, keyEscape, scanEscape) : altKey(bytes, settled);
+        return afterEscape ? pcKey(1, {PcKey::escape}) : altKey(bytes, settled);
     }
     if (end == incomplete) {
         if (!settled && bytes.size() < longestSequence) return {};
         // Only the introducer came: Alt with that key (Alt+O, Alt+P ...); a sequence begun is dropped.
         return bytes.size() == 2 && !afterEscape ? altKey(bytes, true) : swallowed(bytes.size());
     }
-    const PcKey* known = cut ? nullptr : findKeySequence(bytes.substr(0, end));
-    return known != nullptr ? pcKey(end, known->character, known->scanCode) : swallowed(end);
+    KeyEvent known = cut ? KeyEvent{} : knownSequence(bytes.substr(0, end));
+    return known.key != PcKey::none ? pcKey(end, known) : swallowed(end);
 }
 
 TerminalKey decode(std::string_view bytes, bool settled, bool afterEscape) {

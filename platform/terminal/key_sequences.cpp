@@ -6,53 +6,51 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
-
 namespace {
 
 struct KeySequence {
     std::string_view sequence;
-    PcKey key;
+    KeyEvent key;
 };
 
-constexpr PcKey functionKey(int n) { return {0, n <= 10 ? functionKeyScanCode(n) : n == 11 ? scanF11 : scanF12}; }
-constexpr PcKey up{0, scanUp}, down{0, scanDown}, left{0, scanLeft}, right{0, scanRight}, home{0, scanHome},
-    end{0, scanEnd}, pageUp{0, scanPageUp}, pageDown{0, scanPageDown}, insert{0, scanInsert}, del{0, scanDelete},
-    centre{0, scanKeypadCentre}, backTab{0, scanTab}, enter{keyEnter, scanEnter};
+constexpr KeyEvent fKey(int n) { return {functionKey(n)}; }
+constexpr KeyEvent up{PcKey::up}, down{PcKey::down}, left{PcKey::left}, right{PcKey::right}, home{PcKey::home},
+    end{PcKey::end}, pageUp{PcKey::pageUp}, pageDown{PcKey::pageDown}, insert{PcKey::insert}, del{PcKey::del},
+    centre{PcKey::keypadCentre}, enter{PcKey::enter}, backTab{PcKey::tabKey, 0, true};
 
 constexpr KeySequence commonSequences[] = {
     // xterm (SS3 and CSI forms), screen, tmux
-    {"\033OP", functionKey(1)}, {"\033OQ", functionKey(2)}, {"\033OR", functionKey(3)}, {"\033OS", functionKey(4)},
-    {"\033[15~", functionKey(5)}, {"\033[17~", functionKey(6)}, {"\033[18~", functionKey(7)},
-    {"\033[19~", functionKey(8)}, {"\033[20~", functionKey(9)}, {"\033[21~", functionKey(10)},
-    {"\033[23~", functionKey(11)}, {"\033[24~", functionKey(12)},
+    {"\033OP", fKey(1)}, {"\033OQ", fKey(2)}, {"\033OR", fKey(3)}, {"\033OS", fKey(4)},
+    {"\033[15~", fKey(5)}, {"\033[17~", fKey(6)}, {"\033[18~", fKey(7)},
+    {"\033[19~", fKey(8)}, {"\033[20~", fKey(9)}, {"\033[21~", fKey(10)},
+    {"\033[23~", fKey(11)}, {"\033[24~", fKey(12)},
     {"\033[A", up}, {"\033[B", down}, {"\033[C", right}, {"\033[D", left},
     {"\033OA", up}, {"\033OB", down}, {"\033OC", right}, {"\033OD", left},
     {"\033[H", home}, {"\033[F", end}, {"\033OH", home}, {"\033OF", end},
     {"\033[2~", insert}, {"\033[3~", del}, {"\033[5~", pageUp}, {"\033[6~", pageDown},
     {"\033[E", centre}, {"\033OE", centre}, {"\033[Z", backTab},
     // rxvt and the VT220 family
-    {"\033[11~", functionKey(1)}, {"\033[12~", functionKey(2)}, {"\033[13~", functionKey(3)},
-    {"\033[14~", functionKey(4)}, {"\033[1~", home}, {"\033[4~", end}, {"\033[7~", home}, {"\033[8~", end},
+    {"\033[11~", fKey(1)}, {"\033[12~", fKey(2)}, {"\033[13~", fKey(3)},
+    {"\033[14~", fKey(4)}, {"\033[1~", home}, {"\033[4~", end}, {"\033[7~", home}, {"\033[8~", end},
     // the Linux console
-    {"\033[[A", functionKey(1)}, {"\033[[B", functionKey(2)}, {"\033[[C", functionKey(3)},
-    {"\033[[D", functionKey(4)}, {"\033[[E", functionKey(5)}, {"\033[G", centre},
+    {"\033[[A", fKey(1)}, {"\033[[B", fKey(2)}, {"\033[[C", fKey(3)},
+    {"\033[[D", fKey(4)}, {"\033[[E", fKey(5)}, {"\033[G", centre},
     // the keypad in application mode, as the PC's keypad without Num Lock
     {"\033Ow", home}, {"\033Ox", up}, {"\033Oy", pageUp}, {"\033Ot", left}, {"\033Ou", centre},
     {"\033Ov", right}, {"\033Oq", end}, {"\033Or", down}, {"\033Os", pageDown}, {"\033Op", insert},
-    {"\033On", del}, {"\033OM", enter}, {"\033Ok", {'+', scanKeypadPlus}}, {"\033Om", {'-', scanKeypadMinus}},
-    {"\033Oj", {'*', scanKeypadStar}}, {"\033Oo", {'/', scanKeypadSlash}},
+    {"\033On", del}, {"\033OM", enter}, {"\033Ok", {PcKey::keypadPlus}}, {"\033Om", {PcKey::keypadMinus}},
+    {"\033Oj", {PcKey::keypadStar}}, {"\033Oo", {PcKey::keypadSlash}},
 };
 
 struct Capability {
     const char* name;
-    PcKey key;
+    KeyEvent key;
 };
 
 constexpr Capability keyCapabilities[] = {
-    {"kf1", functionKey(1)},  {"kf2", functionKey(2)},   {"kf3", functionKey(3)},   {"kf4", functionKey(4)},
-    {"kf5", functionKey(5)},  {"kf6", functionKey(6)},   {"kf7", functionKey(7)},   {"kf8", functionKey(8)},
-    {"kf9", functionKey(9)},  {"kf10", functionKey(10)}, {"kf11", functionKey(11)}, {"kf12", functionKey(12)},
+    {"kf1", fKey(1)},  {"kf2", fKey(2)},   {"kf3", fKey(3)},   {"kf4", fKey(4)},
+    {"kf5", fKey(5)},  {"kf6", fKey(6)},   {"kf7", fKey(7)},   {"kf8", fKey(8)},
+    {"kf9", fKey(9)},  {"kf10", fKey(10)}, {"kf11", fKey(11)}, {"kf12", fKey(12)},
     {"kcuu1", up},            {"kcud1", down},           {"kcub1", left},           {"kcuf1", right},
     {"khome", home},          {"kend", end},             {"kpp", pageUp},           {"knp", pageDown},
     {"kich1", insert},        {"kdch1", del},            {"ka1", home},             {"ka3", pageUp},
@@ -62,21 +60,21 @@ constexpr Capability keyCapabilities[] = {
 
 struct LearnedSequence {
     std::string sequence;
-    PcKey key;
+    KeyEvent key;
 };
 
 std::vector<LearnedSequence> terminalSequences;
 
 }  // namespace
 
-const PcKey* findKeySequence(std::string_view sequence) {
+KeyEvent findKeySequence(std::string_view sequence) {
     for (const LearnedSequence& known : terminalSequences) {
-        if (known.sequence == sequence) return &known.key;
+        if (known.sequence == sequence) return known.key;
     }
     for (const KeySequence& known : commonSequences) {
-        if (known.sequence == sequence) return &known.key;
+        if (known.sequence == sequence) return known.key;
     }
-    return nullptr;
+    return {};
 }
 
 void registerKeySequences() {

@@ -1,18 +1,15 @@
 // The escape sequences of the function, cursor and keypad keys: those of the common terminals
 // (xterm, rxvt, the VT220 family, the Linux console, screen and tmux), and those the terminal's
-// own terminfo entry names, with the PC keys they stand for.
+// own terminfo entry names, with the PC keys they stand for (platform/pc_keys.h).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
-struct PcKey {
-    std::uint8_t character;
-    std::uint8_t scanCode;
-};
+#include "platform/pc_keys.h"
 
-// The PC key of a whole escape sequence, nullptr when it is none of the known ones.
-const PcKey* findKeySequence(std::string_view sequence);
+// The PC key of a whole escape sequence (without modifiers, but Shift+Tab's own); a key of none
+// when it is none of the known ones.
+KeyEvent findKeySequence(std::string_view sequence);
 
 // Adds the key sequences of the terminal's terminfo entry (after setupterm or newterm); they are
 // looked up before the common ones.

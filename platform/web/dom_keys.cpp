@@ -1,44 +1,76 @@
 #include "platform/web/dom_keys.h"
 
-#include "platform/keyboard.h"
+#include <span>
+
 #include "platform/utf8.h"
 
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    std::uint8_t character;
-    std::uint8_t scanCode;
+// The keys the browser keeps whatever the game would make of them, alone or with any of the
+// modifiers named. Besides these: Ctrl with a key of the main block (but C, Ctrl-Break, and W,
+// kept from closing the tab) is the browser's shortcut (reload, new tab, find, paste, zoom ...),
+// and so is anything with the Meta key. Alt with a letter or digit is the game's, but where a
+// browser acts on it before the page (its menus, on some systems) the browser has it.
+constexpr unsigned always = 0, withShift = 1, withCtrl = 2, withAlt = 4;
+
+struct KeptKey {
+    std::string_view key;
+    unsigned when;
 };
 
-// The keys the browser names, as the PC's keyboard reports them: a character with its scan code,
-// or 0 and the scan code of an extended key.
-constexpr NamedKey namedKeys[] = {
-    {"Enter", keyEnter, scanEnter},
-    {"Backspace", keyBackspace, scanBackspace},
-    {"Escape", keyEscape, scanEscape},
-    {"Tab", keyTab, scanTab},
-    {"F1", 0, functionKeyScanCode(1)},
-    {"F2", 0, functionKeyScanCode(2)},
-    {"F3", 0, functionKeyScanCode(3)},
-    {"F4", 0, functionKeyScanCode(4)},
-    {"F5", 0, functionKeyScanCode(5)},
-    {"F6", 0, functionKeyScanCode(6)},
-    {"F7", 0, functionKeyScanCode(7)},
-    {"F8", 0, functionKeyScanCode(8)},
-    {"F9", 0, functionKeyScanCode(9)},
-    {"F10", 0, functionKeyScanCode(10)},
-    {"ArrowUp", 0, scanUp},
-    {"ArrowDown", 0, scanDown},
-    {"ArrowLeft", 0, scanLeft},
-    {"ArrowRight", 0, scanRight},
-    {"Home", 0, scanHome},
-    {"End", 0, scanEnd},
-    {"PageUp", 0, scanPageUp},
-    {"PageDown", 0, scanPageDown},
-    {"Insert", 0, scanInsert},
-    {"Delete", 0, scanDelete},
+constexpr KeptKey keptByTheBrowser[] = {
+    {"F11", always},               // full screen
+    {"F12", always},               // the developer tools
+    {"F5", withCtrl | withShift},  // reload past the cache; F5 alone is the game's, no reload by accident
+    {"F4", withCtrl | withAlt},    // close the tab, the window
+    {"PageUp", withCtrl},          // the previous tab
+    {"PageDown", withCtrl},        // the next tab
 };
+
+bool keptByBrowser(const DomKeyEvent& event) {
+    unsigned held = (event.shift ? withShift : 0) | (event.control ? withCtrl : 0) | (event.alt ? withAlt : 0);
+    for (const KeptKey& kept : keptByTheBrowser) {
+        if (kept.key == event.key && (kept.when == always || (kept.when & held) != 0)) return true;
+    }
+    return false;
+}
+
+struct NamedKey {
+    std::string_view name;
+    PcKey key;
+};
+
+// The keys the browser names that type no character.
+constexpr NamedKey namedKeys[] = {
+    {"Enter", PcKey::enter},     {"Backspace", PcKey::backspace}, {"Escape", PcKey::escape},
+    {"Tab", PcKey::tabKey},         {"F1", PcKey::f1},               {"F2", PcKey::f2},
+    {"F3", PcKey::f3},           {"F4", PcKey::f4},               {"F5", PcKey::f5},
+    {"F6", PcKey::f6},           {"F7", PcKey::f7},               {"F8", PcKey::f8},
+    {"F9", PcKey::f9},           {"F10", PcKey::f10},             {"F11", PcKey::f11},
+    {"F12", PcKey::f12},         {"ArrowUp", PcKey::up},          {"ArrowDown", PcKey::down},
+    {"ArrowLeft", PcKey::left},  {"ArrowRight", PcKey::right},    {"Home", PcKey::home},
+    {"End", PcKey::end},         {"PageUp", PcKey::pageUp},       {"PageDown", PcKey::pageDown},
+    {"Insert", PcKey::insert},   {"Delete", PcKey::del},
+};
+
+// The places of the main block's keys that type a character, and Pause (Ctrl+Pause is "Cancel").
+constexpr NamedKey keyPlaces[] = {
+    {"Minus", PcKey::minus},  {"Equal", PcKey::equals},        {"BracketLeft", PcKey::bracketLeft},
+    {"BracketRight", PcKey::bracketRight}, {"Backslash", PcKey::backslash}, {"Pause", PcKey::pause},
+};
+
+PcKey lookUp(std::span<const NamedKey> keys, std::string_view name) {
+    for (const NamedKey& named : keys) {
+        if (named.name == name) return named.key;
+    }
+    return PcKey::none;
+}
+
+PcKey keyAt(std::string_view code) {
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') return letterKey(code[3] - 'A');
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') return pcKeyNamed(code.substr(5));
+    return lookUp(keyPlaces, code);
+}
 
 // The key value of a printable key is its one character; every other value is a name.
 bool singleCharacter(std::string_view key, char32_t& character) {
@@ -48,29 +80,36 @@ bool singleCharacter(std::string_view key, char32_t& character) {
     return pos == key.size() && character != U'\uFFFD';
 }
 
-// A typed character as the rule of every host's key mapping gives it; one it drops is swallowed.
-DomKey typed(char32_t character) {
-    int code = typedCharacterCode(character);
-    if (code < 0) return {DomKeyAction::swallowed};
-    return {DomKeyAction::key, static_cast<std::uint8_t>(code), 0};
+// The event's key, the game's when the PC gave something for it; else the browser's.
+DomKey gameKeyOr(DomKeyAction otherwise, KeyEvent key) {
+    if (key.key == PcKey::none && key.character == 0) return {otherwise, {}};
+    if (pcKeyCodes(key).kind == PcKeyCodes::Kind::none) return {otherwise, {}};
+    return {DomKeyAction::key, key};
 }
 
 }  // namespace
 
 DomKey domKey(const DomKeyEvent& event) {
+    if (event.meta || keptByBrowser(event)) return {};
+    bool altGr = event.control && event.alt;  // as Windows reports AltGr: the character it types counts
+    PcKey named = lookUp(namedKeys, event.key);
+    if (named == PcKey::none && event.code == "Pause") named = PcKey::pause;
+    if (named != PcKey::none && !altGr)
+        return gameKeyOr(DomKeyAction::browser, {named, 0, event.shift, event.control, event.alt});
     // Ctrl with the C key wherever the layout puts its letter (a Russian layout types "с" there).
-    if (event.control && !event.alt && !event.meta) {
-        if (event.code == "KeyC") return {DomKeyAction::ctrlBreak};
-        if (event.code == "KeyW") return {DomKeyAction::swallowed};
-        return {};
+    if (event.control && !event.alt) {
+        if (event.code == "KeyC") return gameKeyOr(DomKeyAction::browser, {PcKey::c, 0, event.shift, true, false});
+        return {event.code == "KeyW" ? DomKeyAction::swallowed : DomKeyAction::browser, {}};
     }
-    if (event.meta) return {};
-    for (const NamedKey& named : namedKeys) {
-        if (named.name == event.key && !event.alt) return {DomKeyAction::key, named.character, named.scanCode};
-    }
-    // Alt alone is the browser's (its menus); Ctrl and Alt together are AltGr on some systems.
-    if (event.alt && !event.control) return {};
+    if (event.alt && !event.control) return gameKeyOr(DomKeyAction::browser, {keyAt(event.code), 0, event.shift, false, true});
     char32_t character = 0;
     if (!singleCharacter(event.key, character)) return {};
-    return typed(character);
+    return gameKeyOr(DomKeyAction::swallowed, typedKey(character));  // a character the PC lacks is dropped
+}
+
+KeyEvent pageKey(std::string_view name, bool shift, bool ctrl, bool alt) {
+    PcKey named = pcKeyNamed(name);
+    char32_t character = 0;
+    if (named == PcKey::none && singleCharacter(name, character)) return {PcKey::none, character, shift, ctrl, alt};
+    return {named, 0, shift, ctrl, alt};
 }

@@ -1,10 +1,11 @@
-// The keys of a web page's keyboard events as the PC's keyboard gives them to the game: the
-// event's key value (its character, or a name such as "F1" or "Enter"), its physical key code
-// and the modifiers held.
+// The keys of a web page's keyboard events as key events of the key contract (platform/pc_keys.h):
+// the event's key value (its character, or a name such as "F1" or "Enter"), its physical key code
+// and the modifiers held. The browser keeps the keys listed in dom_keys.cpp.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "platform/pc_keys.h"
 
 struct DomKeyEvent {
     std::string_view key;   // KeyboardEvent.key
@@ -12,19 +13,22 @@ struct DomKeyEvent {
     bool control = false;
     bool alt = false;
     bool meta = false;
+    bool shift = false;
 };
 
 enum class DomKeyAction {
-    browser,     // not the game's: the browser keeps its meaning
-    swallowed,   // not the game's, but the browser's meaning is kept from firing (Ctrl-W)
-    key,         // the PC key below
-    ctrlBreak,   // Ctrl-C
+    browser,    // not the game's: the browser keeps its meaning
+    swallowed,  // not the game's, but the browser's meaning is kept from firing (Ctrl-W)
+    key,        // the key event below, which gives the PC a key or Ctrl-Break
 };
 
 struct DomKey {
     DomKeyAction action = DomKeyAction::browser;
-    std::uint8_t character = 0;  // 0 for an extended key, whose scan code follows
-    std::uint8_t scanCode = 0;
+    KeyEvent key;
 };
 
 DomKey domKey(const DomKeyEvent& event);
+
+// A key the page's own controls press (an on-screen key): a PC key's name as pcKeyNamed takes it
+// ("F1", "Enter", "A" ...), else a single character typed; none for anything else.
+KeyEvent pageKey(std::string_view name, bool shift, bool ctrl, bool alt);

@@ -50,21 +50,16 @@ EMSCRIPTEN_KEEPALIVE int webKeyValueSize() { return sizeof keyValue; }
 
 // A key went down on the page; true when it is the game's (the page then keeps the browser's
 // own meaning of it from firing, and wakes a wait for a key).
-EMSCRIPTEN_KEEPALIVE int webKeyDown(int control, int alt, int meta) {
-    DomKey key = domKey({keyValue, keyCode, control != 0, alt != 0, meta != 0});
-    switch (key.action) {
-    case DomKeyAction::key:
-        keyboardPush(key.character, key.scanCode);  // a full buffer drops the key, as the PC's does
-        return 1;
-    case DomKeyAction::ctrlBreak:
-        keyboardSignalBreak();
-        return 1;
-    case DomKeyAction::swallowed:
-        return 1;
-    case DomKeyAction::browser:
-        break;
-    }
-    return 0;
+EMSCRIPTEN_KEEPALIVE int webKeyDown(int control, int alt, int meta, int shift) {
+    DomKey key = domKey({keyValue, keyCode, control != 0, alt != 0, meta != 0, shift != 0});
+    if (key.action == DomKeyAction::key) pressKey(key.key);
+    return key.action != DomKeyAction::browser;
+}
+
+// A key the page's own controls press: its name (written where the key value goes) and the
+// modifiers held; true when the PC gave a key for it (the page then wakes a wait for a key).
+EMSCRIPTEN_KEEPALIVE int webPressKey(int shift, int control, int alt) {
+    return pressKey(pageKey(keyValue, shift != 0, control != 0, alt != 0));
 }
 
 }  // extern "C"

@@ -14,19 +14,8 @@ bool pressTaken = false;
 void takeKeyPress(const SDL_KeyboardEvent& press) {
     WindowKey key = decodeKeyPress(press.keysym);
     pressTaken = key.kind != WindowKey::Kind::none;
-    switch (key.kind) {
-    case WindowKey::Kind::key:
-        keyboardPush(key.character, key.scanCode);  // a full buffer drops the key, as the PC does
-        break;
-    case WindowKey::Kind::ctrlBreak:
-        keyboardSignalBreak();
-        break;
-    case WindowKey::Kind::toggleFullScreen:
-        if (press.repeat == 0) toggleFullScreen();
-        break;
-    case WindowKey::Kind::none:
-        break;
-    }
+    if (key.kind == WindowKey::Kind::key) pressKey(key.key);
+    if (key.kind == WindowKey::Kind::toggleFullScreen && press.repeat == 0) toggleFullScreen();
 }
 
 void takeText(const char* text) {
@@ -34,7 +23,7 @@ void takeText(const char* text) {
         pressTaken = false;
         return;
     }
-    for (char code : typedCodes(text)) keyboardPush(static_cast<std::uint8_t>(code), 0);
+    for (const KeyEvent& typed : typedKeys(text)) pressKey(typed);
 }
 
 [[noreturn]] void endAsCtrlBreak() {

@@ -1,77 +1,53 @@
 #include "platform/window/window_keys.h"
 
-#include "platform/keyboard.h"
 #include "platform/utf8.h"
 
 namespace {
 
-WindowKey plain(std::uint8_t character, std::uint8_t scanCode) { return {WindowKey::Kind::key, character, scanCode}; }
-WindowKey extended(std::uint8_t scanCode) { return {WindowKey::Kind::key, 0, scanCode}; }
-
-// The PC's scan codes of the letters A-Z, in alphabetical order (SDL numbers them so).
-constexpr std::uint8_t letterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-struct KeyScan {
+struct KeyName {
     SDL_Keycode key;
-    std::uint8_t scanCode;
+    PcKey pcKey;
 };
 
-constexpr KeyScan cursorKeys[] = {
-    {SDLK_UP, scanUp},         {SDLK_DOWN, scanDown},         {SDLK_LEFT, scanLeft},     {SDLK_RIGHT, scanRight},
-    {SDLK_HOME, scanHome},     {SDLK_END, scanEnd},           {SDLK_PAGEUP, scanPageUp}, {SDLK_PAGEDOWN, scanPageDown},
-    {SDLK_INSERT, scanInsert}, {SDLK_DELETE, scanDelete},
+constexpr KeyName keysOfTheirOwn[] = {
+    {SDLK_RETURN, PcKey::enter},      {SDLK_KP_ENTER, PcKey::enter},    {SDLK_BACKSPACE, PcKey::backspace},
+    {SDLK_ESCAPE, PcKey::escape},     {SDLK_TAB, PcKey::tabKey},           {SDLK_UP, PcKey::up},
+    {SDLK_DOWN, PcKey::down},         {SDLK_LEFT, PcKey::left},         {SDLK_RIGHT, PcKey::right},
+    {SDLK_HOME, PcKey::home},         {SDLK_END, PcKey::end},           {SDLK_PAGEUP, PcKey::pageUp},
+    {SDLK_PAGEDOWN, PcKey::pageDown}, {SDLK_INSERT, PcKey::insert},     {SDLK_DELETE, PcKey::del},
+    {SDLK_PAUSE, PcKey::pause},       {SDLK_F11, PcKey::f11},           {SDLK_F12, PcKey::f12},
 };
 
-// F1-F10 give 59-68; with Shift 84-93, with Ctrl 94-103, with Alt 104-113.
-WindowKey functionKey(int n, Uint16 modifiers) {
-    int shifted = (modifiers & KMOD_LALT) != 0 ? 45 : (modifiers & KMOD_CTRL) != 0 ? 35 : (modifiers & KMOD_SHIFT) != 0 ? 25 : 0;
-    return extended(static_cast<std::uint8_t>(functionKeyScanCode(n) + shifted));
+struct KeyPlace {
+    SDL_Scancode place;
+    PcKey pcKey;
+};
+
+constexpr KeyPlace keyPlaces[] = {
+    {SDL_SCANCODE_MINUS, PcKey::minus},
+    {SDL_SCANCODE_EQUALS, PcKey::equals},
+    {SDL_SCANCODE_LEFTBRACKET, PcKey::bracketLeft},
+    {SDL_SCANCODE_RIGHTBRACKET, PcKey::bracketRight},
+    {SDL_SCANCODE_BACKSLASH, PcKey::backslash},
+    {SDL_SCANCODE_PAUSE, PcKey::pause},  // Ctrl+Pause is Break whatever key code the system gives it
+};
+
+PcKey keyOfItsOwn(SDL_Keycode key) {
+    if (key >= SDLK_F1 && key <= SDLK_F10) return functionKey(key - SDLK_F1 + 1);
+    for (const KeyName& named : keysOfTheirOwn) {
+        if (named.key == key) return named.pcKey;
+    }
+    return PcKey::none;
 }
 
-bool isLetter(SDL_Scancode place) { return place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z; }
-
-// Alt with a letter, a digit, "-" or "=": 0 and the key's code for Alt.
-WindowKey altKey(SDL_Scancode place) {
-    if (isLetter(place)) return extended(letterScanCodes[place - SDL_SCANCODE_A]);
-    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_0) return extended(static_cast<std::uint8_t>(120 + place - SDL_SCANCODE_1));
-    if (place == SDL_SCANCODE_MINUS) return extended(130);
-    if (place == SDL_SCANCODE_EQUALS) return extended(131);
-    return {};
-}
-
-// Ctrl with a letter: its control code, 1 for A to 26 for Z; Ctrl-C is Ctrl-Break.
-WindowKey ctrlKey(SDL_Scancode place) {
-    if (place == SDL_SCANCODE_C) return {WindowKey::Kind::ctrlBreak};
-    if (isLetter(place)) {
-        int letter = place - SDL_SCANCODE_A;
-        return plain(static_cast<std::uint8_t>(letter + 1), letterScanCodes[letter]);
+// The key at a place: a letter, digit or punctuation key of the main block, or Pause.
+PcKey keyAt(SDL_Scancode place) {
+    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) return letterKey(place - SDL_SCANCODE_A);
+    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_0) return pcKeyAfter(PcKey::digit1, place - SDL_SCANCODE_1);
+    for (const KeyPlace& known : keyPlaces) {
+        if (known.place == place) return known.pcKey;
     }
-    return {};
-}
-
-WindowKey keyOfItsOwn(SDL_Keycode key, Uint16 modifiers) {
-    bool shift = (modifiers & KMOD_SHIFT) != 0;
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return plain(keyEnter, scanEnter);
-    case SDLK_BACKSPACE:
-        return plain(keyBackspace, scanBackspace);
-    case SDLK_ESCAPE:
-        return plain(keyEscape, scanEscape);
-    case SDLK_TAB:
-        return shift ? extended(scanTab) : plain(keyTab, scanTab);
-    case SDLK_F12:
-        return extended(scanF12);
-    default:
-        break;
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F10) return functionKey(key - SDLK_F1 + 1, modifiers);
-    for (const KeyScan& cursor : cursorKeys) {
-        if (cursor.key == key) return extended(cursor.scanCode);
-    }
-    return {};
+    return PcKey::none;
 }
 
 }  // namespace
@@ -79,21 +55,19 @@ WindowKey keyOfItsOwn(SDL_Keycode key, Uint16 modifiers) {
 WindowKey decodeKeyPress(const SDL_Keysym& key) {
     bool alt = (key.mod & KMOD_LALT) != 0;  // the right Alt is AltGr on many layouts: it types
     bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    bool shift = (key.mod & KMOD_SHIFT) != 0;
     if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)))
-        return {WindowKey::Kind::toggleFullScreen};
-    if (ctrl && key.scancode == SDL_SCANCODE_PAUSE) return {WindowKey::Kind::ctrlBreak};
-    WindowKey own = keyOfItsOwn(key.sym, key.mod);
-    if (own.kind != WindowKey::Kind::none) return own;
-    if (alt) return altKey(key.scancode);
-    if (ctrl) return ctrlKey(key.scancode);
-    return {};
+        return {WindowKey::Kind::toggleFullScreen, {}};
+    PcKey own = keyOfItsOwn(key.sym);
+    if (own == PcKey::none && (alt || ctrl)) own = keyAt(key.scancode);
+    if (own == PcKey::none) return {};
+    KeyEvent event{own, 0, shift, ctrl, alt};
+    if (pcKeyCodes(event).kind == PcKeyCodes::Kind::none) return {};
+    return {WindowKey::Kind::key, event};
 }
 
-std::string typedCodes(std::string_view utf8) {
-    std::string codes;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        int code = typedCharacterCode(decodeUtf8(utf8, pos));
-        if (code >= 0) codes.push_back(static_cast<char>(code));
-    }
-    return codes;
+std::vector<KeyEvent> typedKeys(std::string_view utf8) {
+    std::vector<KeyEvent> keys;
+    for (std::size_t pos = 0; pos < utf8.size();) keys.push_back(typedKey(decodeUtf8(utf8, pos)));
+    return keys;
 }

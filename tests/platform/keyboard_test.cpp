@@ -60,6 +60,22 @@ TEST_F(KeyboardTest, CtrlBreakEndsTheProgramWithCaretCAndCode255) {
     }
 }
 
+// A host's key event goes in as the PC's key, as Ctrl-Break, or not at all.
+TEST_F(KeyboardTest, APressedKeyEventGoesInAsThePcsKeyOrCtrlBreak) {
+    EXPECT_TRUE(pressKey({PcKey::f1, 0, true}));
+    EXPECT_TRUE(pressKey(typedKey(U'ж')));
+    EXPECT_FALSE(pressKey({PcKey::up, 0, false, true}));  // Ctrl+Up: nothing on a PC
+    EXPECT_FALSE(pressKey(typedKey(U'€')));
+    EXPECT_EQ(readKey(), 0);
+    EXPECT_EQ(readKey(), 84);
+    EXPECT_EQ(readKey(), 0xA6);
+    EXPECT_FALSE(keyboardHasKey());
+    EXPECT_FALSE(breakPending());
+    EXPECT_TRUE(pressKey({PcKey::c, 0, false, true}));
+    EXPECT_TRUE(breakPending());
+    EXPECT_FALSE(keyboardHasKey());
+}
+
 TEST_F(KeyboardTest, AnExhaustedScriptEndsTheRun) {
     ProgramExit exit = runProgram([] { readKey(); });
     EXPECT_TRUE(exit.scriptExhausted);

@@ -1,4 +1,4 @@
-// Bytes from a terminal against the PC keys they must become.
+// Bytes from a terminal against the PC keys they must become, through the key contract.
 #include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +10,26 @@
 
 namespace {
 
-using Kind = TerminalKey::Kind;
+enum class Kind { key, ctrlBreak, suspend };
 
 struct Key {
     Kind kind;
     int character, scanCode;
     bool operator==(const Key&) const = default;
 };
+
+// The PC key a decoded key gives; false when it gives none (swallowed, or nothing on a PC).
+bool pcKeyOf(const TerminalKey& decoded, Key& key) {
+    if (decoded.kind == TerminalKey::Kind::suspend) {
+        key = {Kind::suspend, 0, 0};
+        return true;
+    }
+    if (decoded.kind != TerminalKey::Kind::key) return false;
+    PcKeyCodes codes = pcKeyCodes(decoded.key);
+    if (codes.kind == PcKeyCodes::Kind::none) return false;
+    key = {codes.kind == PcKeyCodes::Kind::ctrlBreak ? Kind::ctrlBreak : Kind::key, codes.character, codes.scanCode};
+    return true;
+}
 
 std::ostream& operator<<(std::ostream& out, const Key& key) {
     return out << "{" << static_cast<int>(key.kind) << ", " << key.character << ", " << key.scanCode << "}";
@@ -36,7 +49,8 @@ std::vector<Key> keysOf(std::string_view bytes, std::string* leftOver = nullptr)
         TerminalKey key = decodeKey(bytes, settled);
         if (key.length == 0) break;
         EXPECT_LE(key.length, bytes.size());
-        if (key.kind != Kind::none) keys.push_back({key.kind, key.character, key.scanCode});
+        Key pcKey{};
+        if (pcKeyOf(key, pcKey)) keys.push_back(pcKey);
         bytes.remove_prefix(key.length);
     }
     if (leftOver != nullptr) *leftOver = bytes;
@@ -71,11 +85,12 @@ const Case typedCases[] = {
     {"no cp866 code: euro sign", "€x", {typed('x')}},
     {"no cp866 code: C1 control", "\xc2\x9bx", {typed('x')}},
     {"Enter as carriage return", "\r", {typed(13, 28)}},
-    {"Ctrl-J stays a line feed", "\n", {typed(10)}},
+    {"Ctrl-J stays a line feed", "\n", {typed(10, 36)}},
     {"Backspace as DEL", "\x7f", {typed(8, 14)}},
     {"Backspace as BS", "\b", {typed(8, 14)}},
     {"Tab", "\t", {typed(9, 15)}},
-    {"Ctrl-A", "\x01", {typed(1)}},
+    {"Ctrl-A", "\x01", {typed(1, 30)}},
+    {"Ctrl-6", "\x1e", {typed(30, 7)}},
     {"Ctrl-@", std::string(1, '\0'), {extended(3)}},
     {"Ctrl-C is Ctrl-Break", "\x03", {ctrlBreak}},
     {"Ctrl-Z suspends", "\x1a", {suspend}},
@@ -106,8 +121,14 @@ const Case sequenceCases[] = {
     {"keys in a row", "1\x1bOS2\x1b[A3", {typed('1'), extended(62), typed('2'), extended(72), typed('3')}},
     // Sequences the game does not know are swallowed whole, not typed.
     {"F13", "\x1b[25~7", {typed('7')}},
-    {"shifted F1", "\x1b[1;2P", {}},
+    // xterm's modifiers: the PC's own codes, or nothing where the PC's keyboard gave nothing.
+    {"Shift+F1", "\x1b[1;2P", {extended(84)}},
+    {"Ctrl+F5", "\x1b[15;5~", {extended(98)}},
+    {"Alt+F12", "\x1b[24;3~", {extended(140)}},
+    {"Ctrl+Left", "\x1b[1;5D", {extended(115)}},
+    {"Shift+Home", "\x1b[1;2H", {extended(71)}},
     {"Ctrl-Up", "\x1b[1;5A", {}},
+    {"Meta+F1", "\x1b[1;9P", {}},
     {"Ctrl-a in the CSI u form", "\x1b[97;5u", {}},
     {"Ctrl-Enter in the modifyOtherKeys form", "\x1b[27;5;13~", {}},
     {"bracketed paste marks", "\x1b[200~5\x1b[201~", {typed('5')}},
@@ -141,6 +162,7 @@ const Case altCases[] = {
     {"Alt+0", "\x1b" "0", {extended(129)}},
     {"Alt+Cyrillic ve, the D key", "\x1bв", {extended(32)}},
     {"Alt+Cyrillic capital ya, the Z key", "\x1bЯ", {extended(44)}},
+    {"Alt+minus", "\x1b-", {extended(130)}},
     {"Alt+semicolon", "\x1b;", {}},
     {"Alt+[ alone", "\x1b[", {}},
     {"Alt+Enter", "\x1b\r", {}},
@@ -202,7 +224,7 @@ TEST(TerminalKeyDecoder, OnlyAnEscStillAloneWaitsForTheDelay) {
     EXPECT_EQ(decodeKey("\xd0", false).length, 0u);
     TerminalKey alt = decodeKey("\x1b" "d", false);
     EXPECT_EQ(alt.length, 2u);
-    EXPECT_EQ(alt.scanCode, 32);
+    EXPECT_EQ(pcKeyCodes(alt.key).scanCode, 32);
 }
 
 }  // namespace

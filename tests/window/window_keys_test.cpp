@@ -1,6 +1,9 @@
 // Key presses and typed text in the window as the PC keyboard gave them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/window/window_keys.h"
 
 namespace {
@@ -13,8 +16,17 @@ SDL_Keysym press(SDL_Keycode key, SDL_Scancode place = SDL_SCANCODE_UNKNOWN, Uin
     return keysym;
 }
 
+enum class Kind { none, key, ctrlBreak, toggleFullScreen };
+
+// What the press gives: the window's own, or the PC's key through the key contract.
+Kind kindOf(const WindowKey& key, PcKeyCodes& codes) {
+    if (key.kind == WindowKey::Kind::toggleFullScreen) return Kind::toggleFullScreen;
+    if (key.kind == WindowKey::Kind::none) return Kind::none;
+    codes = pcKeyCodes(key.key);
+    return codes.kind == PcKeyCodes::Kind::ctrlBreak ? Kind::ctrlBreak : codes.kind == PcKeyCodes::Kind::key ? Kind::key : Kind::none;
+}
+
 TEST(WindowKeyPress, GivesThePcKeyOrLeavesTheCharacterToTheTextInput) {
-    using Kind = WindowKey::Kind;
     struct Case {
         const char* what;
         SDL_Keysym keysym;
@@ -33,6 +45,10 @@ TEST(WindowKeyPress, GivesThePcKeyOrLeavesTheCharacterToTheTextInput) {
         {"Esc", press(SDLK_ESCAPE), Kind::key, 27, 1},
         {"Tab", press(SDLK_TAB), Kind::key, 9, 15},
         {"Shift+Tab", press(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT), Kind::key, 0, 15},
+        {"Shift+F12", press(SDLK_F12, SDL_SCANCODE_F12, KMOD_RSHIFT), Kind::key, 0, 136},
+        {"Ctrl+Enter", press(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL), Kind::key, 10, 28},
+        {"Ctrl+2", press(SDLK_2, SDL_SCANCODE_2, KMOD_LCTRL), Kind::key, 0, 3},
+        {"Ctrl+Up, which the PC passed over", press(SDLK_UP, SDL_SCANCODE_UP, KMOD_LCTRL), Kind::none, 0, 0},
         {"Up", press(SDLK_UP), Kind::key, 0, 72},
         {"Delete", press(SDLK_DELETE), Kind::key, 0, 83},
         {"Alt+X", press(SDLK_x, SDL_SCANCODE_X, KMOD_LALT), Kind::key, 0, 45},
@@ -53,11 +69,21 @@ TEST(WindowKeyPress, GivesThePcKeyOrLeavesTheCharacterToTheTextInput) {
         {"Shift alone", press(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), Kind::none, 0, 0},
     };
     for (const Case& c : cases) {
-        WindowKey key = decodeKeyPress(c.keysym);
-        EXPECT_EQ(key.kind, c.kind) << c.what;
-        EXPECT_EQ(key.character, c.character) << c.what;
-        EXPECT_EQ(key.scanCode, c.scanCode) << c.what;
+        PcKeyCodes codes;
+        EXPECT_EQ(kindOf(decodeKeyPress(c.keysym), codes), c.kind) << c.what;
+        EXPECT_EQ(codes.character, c.character) << c.what;
+        EXPECT_EQ(codes.scanCode, c.scanCode) << c.what;
     }
+}
+
+// The codes the characters of a text input type, as the keyboard buffer takes them.
+std::string typedCodes(std::string_view utf8) {
+    std::string codes;
+    for (const KeyEvent& key : typedKeys(utf8)) {
+        PcKeyCodes typed = pcKeyCodes(key);
+        if (typed.kind == PcKeyCodes::Kind::key) codes.push_back(static_cast<char>(typed.character));
+    }
+    return codes;
 }
 
 TEST(WindowTypedText, ArrivesInCodePage866WithoutWhatItLacksNorTheGlyphsOfControls) {
