@@ -16,6 +16,7 @@
 #include "fuzz_support.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
+#include "platform/pc_state.h"
 #include "platform/video.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Cursor {
     int column, row;
 };
 
-VideoPage& screen() { return video.pages[0]; }
+const VideoPage& screen() { return shownScreen().page; }
 Cursor cursor() { return {screen().cursorColumn, screen().cursorRow}; }
 
 bool sameCell(const VideoCell& a, const VideoCell& b) { return a.character == b.character && a.attribute == b.attribute; }
@@ -77,7 +78,7 @@ struct Step {
 bool otherPagesBlank() {
     static const VideoPage blank{};
     for (int page = 1; page < videoPageCount; ++page) {
-        if (std::memcmp(&video.pages[page], &blank, sizeof blank) != 0) return false;
+        if (std::memcmp(&pc.video.pages[page], &blank, sizeof blank) != 0) return false;
     }
     return true;
 }

@@ -133,7 +133,7 @@ struct Screen {
 
 Screen snapshot() {
     Screen screen;
-    std::copy(&video.pages[0].cells[0][0], &video.pages[0].cells[0][0] + videoRows * videoColumns, &screen.cells[0][0]);
+    std::copy(&shownScreen().page.cells[0][0], &shownScreen().page.cells[0][0] + videoRows * videoColumns, &screen.cells[0][0]);
     return screen;
 }
 

@@ -1,15 +1,11 @@
 #include "platform/clock.h"
 
 #include "platform/host.h"
+#include "platform/pc_state.h"
 
 namespace {
 
-struct ClockState {
-    std::uint32_t logical = 0;
-    std::uint64_t random = 0x853C49E6748FEA9BULL;  // PCG32 state
-};
-
-ClockState clockState;  // not "clock": the C library declares a clock() that some headers bring in
+ClockState& clockState = pc.clock;  // not "clock": the C library declares a clock() that some headers bring in
 
 // How far the host's clock may run ahead before the logical clock jumps to it. A wake-up a few
 // milliseconds late on a busy machine is made good by the delays that follow, so a rhythm keeps
@@ -61,5 +57,3 @@ std::uint16_t randomBelow(std::uint16_t bound) {
     } while (value >= limit);
     return static_cast<std::uint16_t>(value % bound);
 }
-
-void resetClock() { clockState = ClockState{}; }

@@ -11,5 +11,3 @@ std::uint32_t logicalNow();  // the logical time in ms, caught up with the host 
 void seedRandomFromClock();
 void seedRandom(std::uint64_t seed);
 std::uint16_t randomBelow(std::uint16_t bound);  // uniform over 0 .. bound-1; 0 when bound is 0
-
-void resetClock();

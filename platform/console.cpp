@@ -4,17 +4,14 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/pc_state.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 
 namespace {
 
-struct ConsoleState {
-    std::uint8_t attribute = 0x07;
-    int left = 0, top = 0, right = videoColumns - 1, bottom = videoRows - 1;  // zero-based
-};
-
-ConsoleState console;
+ConsoleState& console = pc.console;
+VideoState& video = pc.video;
 
 constexpr std::uint16_t bellHz = 800;
 constexpr std::uint16_t bellMs = 150;
@@ -117,5 +114,3 @@ void readConsoleLine() {
         }
     }
 }
-
-void resetConsole() { console = ConsoleState{}; }

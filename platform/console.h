@@ -22,4 +22,3 @@ void readConsoleLine();
 
 std::uint8_t consoleAttribute();  // the attribute the next character is written in
 
-void resetConsole();

@@ -1,24 +1,11 @@
 #include "platform/keyboard.h"
 
 #include "platform/host.h"
+#include "platform/pc_state.h"
 
 namespace {
 
-struct Key {
-    std::uint8_t character;
-    std::uint8_t scanCode;
-};
-
-struct KeyboardState {
-    Key buffer[keyboardBufferSize] = {};
-    int head = 0;
-    int count = 0;
-    bool scanCodePending = false;  // the second half of an extended key waits
-    std::uint8_t pendingScanCode = 0;
-    bool breakPressed = false;
-};
-
-KeyboardState keyboard;
+KeyboardState& keyboard = pc.keyboard;
 
 // How long a poll that finds nothing lets the host sleep; a key ends the sleep at once.
 constexpr std::uint32_t pollSliceMs = 250;
@@ -76,7 +63,7 @@ std::uint8_t readKey() {
         hostWaitUntil(hostNow() + 1000, true);
         checkBreak();
     }
-    Key key = keyboard.buffer[keyboard.head];
+    KeyboardState::Key key = keyboard.buffer[keyboard.head];
     keyboard.head = (keyboard.head + 1) % keyboardBufferSize;
     --keyboard.count;
     if (key.character == 0) {
@@ -85,5 +72,3 @@ std::uint8_t readKey() {
     }
     return key.character;
 }
-
-void resetKeyboard() { keyboard = KeyboardState{}; }

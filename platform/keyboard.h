@@ -36,5 +36,3 @@ struct KeyWake {
     bool breakAtStart = breakPending();
     bool woken() const { return keyboardHasKey() || (breakPending() && !breakAtStart); }
 };
-
-void resetKeyboard();

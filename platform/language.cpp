@@ -12,6 +12,16 @@ namespace {
 
 constexpr const char* textDomain = "kestrom";
 
+// LANGUAGE as the program found it, restored when the choice is forgotten.
+struct StartLanguage {
+    bool set;
+    std::string value;
+};
+const StartLanguage startLanguage = [] {
+    const char* value = std::getenv("LANGUAGE");
+    return StartLanguage{value != nullptr, value != nullptr ? value : ""};
+}();
+
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -44,6 +54,15 @@ void chooseLanguage(const std::string& languages) {
     }
     setenv("LANGUAGE", languages.c_str(), 1);
     textdomain(textDomain);  // gettext forgets what it looked up before
+}
+
+void forgetLanguageChoice() {
+    if (startLanguage.set)
+        setenv("LANGUAGE", startLanguage.value.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+    std::setlocale(LC_MESSAGES, "C");
+    textdomain(textDomain);
 }
 
 const char* translated(const char* text) { return dgettext(textDomain, text); }

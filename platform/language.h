@@ -18,5 +18,9 @@ void useCatalogues(const std::string& directory);
 // languages to look for, as LANGUAGE lists them ("en", "uk:en"), in place of the locale's.
 void chooseLanguage(const std::string& languages);
 
+// Back to no language chosen, as at program start: LANGUAGE as the program found it, the messages
+// of the C locale, nothing looked up kept.
+void forgetLanguageChoice();
+
 // The translation of a text (UTF-8), or the text itself when the catalogue has none.
 const char* translated(const char* text);

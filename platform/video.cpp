@@ -1,8 +1,14 @@
 #include "platform/video.h"
 
-VideoState video;
+#include "platform/pc_state.h"
 
-void resetVideo() { video = VideoState{}; }
+namespace {
+
+VideoState& video = pc.video;
+
+}  // namespace
+
+ShownScreen shownScreen() { return {video.pages[0], video.cursorHidden, video.generation}; }
 
 void videoPutCell(int page, int row, int column, std::uint8_t character, std::uint8_t attribute) {
     video.pages[page].cells[row][column] = {character, attribute};

@@ -28,7 +28,14 @@ struct VideoState {
     std::uint32_t generation = 0;  // bumped by every change, so a host redraws only when needed
 };
 
-extern VideoState video;
+// What the adapter shows, for the hosts to draw: page 0, whether the cursor is hidden, and the
+// generation of the video memory, which every change bumps (so a host redraws only when needed).
+struct ShownScreen {
+    const VideoPage& page;
+    bool cursorHidden;
+    std::uint32_t generation;
+};
+ShownScreen shownScreen();
 
 struct VideoRegisters {
     std::uint8_t ah = 0, al = 0, bh = 0, bl = 0, ch = 0, cl = 0, dh = 0, dl = 0;
@@ -41,5 +48,3 @@ void videoInterrupt(VideoRegisters& regs);
 void videoPutCell(int page, int row, int column, std::uint8_t character, std::uint8_t attribute);
 // Scrolls rows top..bottom, columns left..right (zero-based, inclusive) up by lines; 0 blanks all.
 void videoScrollUp(int page, int lines, std::uint8_t fill, int top, int left, int bottom, int right);
-
-void resetVideo();

@@ -2,11 +2,10 @@
 
 #include <deque>
 
-#include "platform/clock.h"
-#include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/pc_state.h"
 #include "platform/video.h"
 
 namespace {
@@ -85,10 +84,7 @@ void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, st
 
 void resetPlatform() {
     host = HeadlessState{};
-    resetVideo();
-    resetConsole();
-    resetKeyboard();
-    resetClock();
+    resetPc();
 }
 
 void scriptKey(std::uint8_t code) { append(code, 0); }
@@ -122,6 +118,6 @@ std::string screenText(int column, int row, int length) {
     return cp866ToUtf8(text);
 }
 
-std::uint8_t characterAt(int column, int row) { return video.pages[0].cells[row - 1][column - 1].character; }
+std::uint8_t characterAt(int column, int row) { return shownScreen().page.cells[row - 1][column - 1].character; }
 
-std::uint8_t attributeAt(int column, int row) { return video.pages[0].cells[row - 1][column - 1].attribute; }
+std::uint8_t attributeAt(int column, int row) { return shownScreen().page.cells[row - 1][column - 1].attribute; }

@@ -21,7 +21,7 @@ struct ToneEvent {
     friend bool operator==(const ToneEvent&, const ToneEvent&) = default;
 };
 
-void resetPlatform();  // the host and every platform record (video, console, keyboard, clock) as at start
+void resetPlatform();  // the test host and the whole PC (resetPc, platform/pc_state.h) as at start
 
 // Keys the game reads when it next waits for one (a read, or a poll that finds nothing).
 void scriptKey(std::uint8_t code);

@@ -98,7 +98,7 @@ void requestFullRedraw() {
 void presentScreen(std::uint32_t time) {
     bool shown = blinkShown(time);
     bool resized = COLS != drawnColumns || LINES != drawnLines;
-    if (!fullRedraw && !resized && video.generation == drawnGeneration && (!drawnAnyBlink || shown == drawnBlinkShown)) {
+    if (!fullRedraw && !resized && shownScreen().generation == drawnGeneration && (!drawnAnyBlink || shown == drawnBlinkShown)) {
         return;
     }
     bool everything = fullRedraw || resized;
@@ -107,7 +107,7 @@ void presentScreen(std::uint32_t time) {
         clearok(curscr, TRUE);
     }
     fullRedraw = false;
-    drawnGeneration = video.generation;
+    drawnGeneration = shownScreen().generation;
     drawnBlinkShown = shown;
     drawnColumns = COLS;
     drawnLines = LINES;
@@ -119,7 +119,7 @@ void presentScreen(std::uint32_t time) {
         return;
     }
     int top = (LINES - videoRows) / 2, left = (COLS - videoColumns) / 2;
-    const VideoPage& page = video.pages[0];
+    const VideoPage& page = shownScreen().page;
     for (int row = 0; row < videoRows; ++row) {
         for (int column = 0; column < videoColumns; ++column) {
             drawnAnyBlink = drawnAnyBlink || attributeBlinks(page.cells[row][column].attribute);
@@ -130,7 +130,7 @@ void presentScreen(std::uint32_t time) {
             drawCell(top + row, left + column, cell);
         }
     }
-    if (video.cursorHidden) {
+    if (shownScreen().cursorHidden) {
         setCursorVisibility(0);
     } else {
         setCursorVisibility(1);

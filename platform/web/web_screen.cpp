@@ -25,7 +25,7 @@ struct Shown {
 Shown shown;
 
 bool anyCellBlinks() {
-    for (const auto& row : video.pages[0].cells) {
+    for (const auto& row : shownScreen().page.cells) {
         for (const VideoCell& cell : row) {
             if (attributeBlinks(cell.attribute)) return true;
         }
@@ -59,11 +59,11 @@ void presentScreen(std::uint32_t time) {
     if (!font) return;
     bool phase = blinkShown(time);
     bool blinkMatters = anyCellBlinks();
-    if (shown.valid && shown.generation == video.generation && (!blinkMatters || shown.blinkPhase == phase)) return;
-    rasterizePage(video.pages[0], *font, phase, rgb);
+    if (shown.valid && shown.generation == shownScreen().generation && (!blinkMatters || shown.blinkPhase == phase)) return;
+    rasterizePage(shownScreen().page, *font, phase, rgb);
     widenToRgba();
     pagePresent(rgba.data(), rasterWidth, rasterHeight);
-    shown = {true, video.generation, phase};
+    shown = {true, shownScreen().generation, phase};
 }
 
 int msUntilScreenChange(std::uint32_t time) {

@@ -32,14 +32,14 @@ void useFont(const Font& font) { frame.font = font; }
 
 void presentScreen(std::uint32_t now) {
     bool shown = blinkShown(now);
-    bool unchanged = frame.drawn && frame.generation == video.generation;
+    bool unchanged = frame.drawn && frame.generation == shownScreen().generation;
     if (unchanged && (!frame.pageBlinks || frame.blinkShown == shown)) return;
-    rasterizePage(video.pages[0], frame.font, shown, frame.pixels);
+    rasterizePage(shownScreen().page, frame.font, shown, frame.pixels);
     showFrame(frame.pixels);
     frame.drawn = true;
-    frame.generation = video.generation;
+    frame.generation = shownScreen().generation;
     frame.blinkShown = shown;
-    frame.pageBlinks = pageHasBlinkingCell(video.pages[0]);
+    frame.pageBlinks = pageHasBlinkingCell(shownScreen().page);
 }
 
 void forgetFrame() { frame.drawn = false; }

@@ -21,6 +21,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/language.h"
 #include "tests/support/fresh_cabinet.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/playing_directories.h"
 #include "tests/support/three_digit_fields.h"
 #include "texts/game_texts.h"
@@ -257,8 +258,7 @@ protected:
         lookUpGameTexts();
     }
     void TearDown() override {
-        useRussianTexts();
-        ::unsetenv("LANGUAGE");
+        resetGame();
         HelpViewer::TearDown();
     }
 };

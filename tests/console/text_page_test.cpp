@@ -4,6 +4,7 @@
 #include "fresh_game.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
+#include "platform/pc_state.h"
 #include "platform/video.h"
 
 namespace {
@@ -13,7 +14,7 @@ struct Position {
     friend bool operator==(const Position&, const Position&) = default;
 };
 
-Position cursor() { return {video.pages[0].cursorColumn + 1, video.pages[0].cursorRow + 1}; }
+Position cursor() { return {shownScreen().page.cursorColumn + 1, shownScreen().page.cursorRow + 1}; }
 
 bool sameRecord(const PageState& a, const PageState& b) {
     return a.attribute == b.attribute && a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd &&
@@ -135,15 +136,15 @@ TEST_F(TextPageTest, GetCursorRefusesHighPagesAndReportsStoredLines) {
     EXPECT_EQ(row, 9);
     EXPECT_EQ(start, 6);
     EXPECT_EQ(end, 7);
-    EXPECT_TRUE(video.cursorHidden);
+    EXPECT_TRUE(shownScreen().cursorHidden);
     EXPECT_EQ(pageStates[0].cursorVisible, 0);
 }
 
 TEST_F(TextPageTest, SetCursorChecksPageAndScreenBounds) {
     pageSetCursor(3, 80, 25);
-    EXPECT_EQ(video.pages[3].cursorColumn, 79);
+    EXPECT_EQ(pc.video.pages[3].cursorColumn, 79);
     pageSetCursor(4, 5, 5);
-    EXPECT_EQ(video.pages[4].cursorColumn, 0);
+    EXPECT_EQ(pc.video.pages[4].cursorColumn, 0);
     pageSetCursor(0, 0, 5);
     pageSetCursor(0, 5, 26);
     EXPECT_EQ(cursor(), (Position{1, 1}));

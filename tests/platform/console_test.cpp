@@ -13,7 +13,7 @@ struct Cursor {
     friend bool operator==(const Cursor&, const Cursor&) = default;
 };
 
-Cursor cursor() { return {video.pages[0].cursorColumn + 1, video.pages[0].cursorRow + 1}; }
+Cursor cursor() { return {shownScreen().page.cursorColumn + 1, shownScreen().page.cursorRow + 1}; }
 
 void placeCursor(int column, int row) {
     VideoRegisters regs;

@@ -69,7 +69,7 @@ TEST_F(RoundLoopTest, StartUpClearsToWhiteOnBlueAndSetsThePurse) {
     EXPECT_EQ(gameState.money, 10000);
     EXPECT_EQ(gameState.outcome, outcomeNothing);
     EXPECT_EQ(gameState.soundEnabled, 1);
-    EXPECT_TRUE(video.cursorHidden);
+    EXPECT_TRUE(shownScreen().cursorHidden);
     EXPECT_EQ(attributeAt(40, 13), 0x1F);  // a cell nothing draws on
     EXPECT_EQ(characterAt(40, 13), ' ');
 }

@@ -3,9 +3,11 @@
 #include "console/text_page.h"
 #include "game_state.h"
 #include "platform/headless/headless_host.h"
+#include "texts/game_texts.h"
 
 void resetGame() {
     resetPlatform();
     resetGameState();
     resetPageStates();
+    useRussianTexts();
 }

@@ -1,6 +1,6 @@
 // Where every test and fuzz target of the game starts: the program as it stands at its start.
 #pragma once
 
-// Puts the test host, the platform and the game's own records (GameState, the text pages) back
-// to program start.
+// Puts the test host, the whole PC (with the language chosen) and the game's own records
+// (GameState, the text pages, the texts looked up) back to program start.
 void resetGame();

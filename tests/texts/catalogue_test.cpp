@@ -10,6 +10,7 @@
 
 #include "platform/cp866.h"
 #include "platform/language.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/temp_directory.h"
 #include "texts/game_texts.h"
 
@@ -23,10 +24,7 @@ std::string russian(std::size_t index) {
 
 class Catalogues : public ::testing::Test {
 protected:
-    void TearDown() override {
-        useRussianTexts();
-        unsetenv("LANGUAGE");
-    }
+    void TearDown() override { resetGame(); }
     static void lookUp(const std::string& directory, const char* languages) {
         useCatalogues(directory);
         chooseLanguage(languages);
