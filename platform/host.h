@@ -15,7 +15,7 @@ std::uint32_t hostNow();  // ms since start: the wall clock for a real host, vir
 
 // Presents the screen, then waits until the deadline, or until a key or Ctrl-Break arrives when
 // wakeOnKey is set, moving every key typed meanwhile into the keyboard buffer (a typed character
-// as typedCharacterCode gives it, platform/keyboard.h).
+// through the key contract, platform/pc_keys.h).
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey);
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timeline; 0 Hz is silence

@@ -106,13 +106,13 @@ export async function evaluate(page, expression) {
 
 // Keys as a keyboard types them: a key down (with its text for a character), then a key up.
 const virtualKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
-export async function pressKey(page, key, { control = false } = {}) {
+export async function pressKey(page, key, { control = false, alt = false, shift = false } = {}) {
   const named = /^F([1-9]|1[0-2])$/.test(key) ? 111 + Number(key.slice(1)) : virtualKeys[key];
   const character = named === undefined;
   const code = character ? (/^[a-z]$/i.test(key) ? `Key${key.toUpperCase()}` : /^\d$/.test(key) ? `Digit${key}` : '') : key;
-  const text = key === 'Enter' ? '\r' : character && !control ? key : undefined;
+  const text = key === 'Enter' ? '\r' : character && !control && !alt ? key : undefined;
   const common = {
-    key, code, modifiers: control ? 2 : 0,
+    key, code, modifiers: (alt ? 1 : 0) | (control ? 2 : 0) | (shift ? 8 : 0),
     windowsVirtualKeyCode: named ?? (code.startsWith('Key') || code.startsWith('Digit') ? code.at(-1).toUpperCase().charCodeAt(0) : 0),
   };
   await page.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', text, unmodifiedText: text, ...common });

@@ -325,6 +325,16 @@ test("the browser's own meanings of the game's keys are held back, other keys ke
   });
 }));
 
+test('Shift+F1 and Alt+B are the PC\'s keys, and the page\'s controls press keys by name', { timeout: 30000 }, () => onPage('', async (page) => {
+  await enterName(page, '');
+  await pressKey(page, 'F1', { shift: true });  // 0, 84: no help
+  await pressKey(page, 'b', { alt: true });     // 0, 48: the stake's "0", as on the PC
+  await waitForText(page, 43, 7, '0');
+  const pressed = await evaluate(page, `import('./page.js').then(({ pressKey }) => [pressKey('5'), pressKey('F13')])`);
+  assert.deepEqual(pressed, [true, false]);
+  await waitForText(page, 43, 7, '05');
+}));
+
 async function saveAs(page, name) {
   await pressKey(page, 'F2');
   await waitForText(page, 31, 17, 'Введите имя файла : ');
