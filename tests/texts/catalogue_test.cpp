@@ -66,6 +66,17 @@ TEST_F(Catalogues, ABrokenCatalogueLeavesTheTextsRussian) {
     EXPECT_EQ(helpFileName(), "kestrom.hlp");
 }
 
+// A fresh game forgets the language chosen: the texts looked up again are Russian.
+TEST_F(Catalogues, AFreshGameForgetsTheLanguageChosen) {
+    lookUp(BUILD_LOCALE_DIRECTORY, "en");
+    ASSERT_EQ(std::string_view("Выход"_text), "Exit");
+    resetGame();
+    EXPECT_EQ(std::string_view("Выход"_text), "Выход"_cp866);
+    lookUpGameTexts();
+    EXPECT_EQ(std::string_view("Выход"_text), "Выход"_cp866);
+    EXPECT_EQ(helpFileName(), "kestrom.hlp");
+}
+
 constexpr const char* tooLongEntries =
     "msgid \"Звук\"\nmsgstr \"Sound\"\n"
     "msgid \"Выход\"\nmsgstr \"Exit\"\n"
