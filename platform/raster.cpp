@@ -1,5 +1,7 @@
 #include "platform/raster.h"
 
+#include <algorithm>
+
 #include "platform/blink.h"
 #include "platform/palette.h"
 
@@ -40,4 +42,10 @@ void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown, std
             rasterizeCell(cell, font, column * cellWidth, row * glyphHeight, pixels);
         }
     }
+}
+
+void narrowToEightDotCells(std::span<const std::uint8_t, rasterBytes> pixels, std::span<std::uint8_t, eightDotRasterBytes> narrowed) {
+    constexpr std::size_t cellBytes = cellWidth * 3, keptBytes = eightDotCellWidth * 3;
+    auto to = narrowed.begin();
+    for (auto cell = pixels.begin(); cell != pixels.end(); cell += cellBytes) to = std::copy_n(cell, keptBytes, to);
 }

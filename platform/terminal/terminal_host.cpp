@@ -14,10 +14,10 @@
 #include "platform/keyboard.h"
 #include "platform/sdl_audio/audio.h"
 #include "platform/seed.h"
+#include "platform/signals.h"
 #include "platform/wall_clock.h"
 #include "platform/terminal/input.h"
 #include "platform/terminal/renderer.h"
-#include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace {
@@ -35,11 +35,8 @@ void serviceSignals() {
         case SIGTSTP:
             suspendTerminal();
             break;
-        case SIGINT:
-            keyboardSignalBreak();
-            break;
-        default:  // SIGTERM, SIGHUP
-            hostExit(128 + signal);
+        default:
+            actOnEndingSignal(signal);
         }
     }
 }
@@ -55,7 +52,7 @@ bool sleepForInput(std::uint32_t deadline, bool bounded) {
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
     int ready = poll(watched, 2, timeout);
     if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        hostExit(128 + SIGHUP);  // the terminal is gone
+        hostExit(hangUpExitCode);  // the terminal is gone
     }
     return ready != 0;
 }

@@ -19,7 +19,8 @@
 #include "platform/terminal/key_sequences.h"
 #include "platform/terminal/locale_check.h"
 #include "platform/terminal/renderer.h"
-#include "platform/terminal/signals.h"
+#include "platform/signals.h"
+#include "platform/terminal/emergency_restore.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void openTerminal() {
     if (!localeProblem.empty()) refuse(localeProblem);
     checkTerminalType();
     tcgetattr(STDIN_FILENO, &shellModes);
-    installSignalHandlers();  // before ncursesw, so that it leaves the signals to us
+    installSignalHandlers({SIGWINCH, SIGTSTP, SIGCONT}, restoreInEmergency);  // before ncursesw, so that it leaves the signals to us
     if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
     raw();
     noecho();

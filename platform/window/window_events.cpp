@@ -4,6 +4,7 @@
 #include "platform/window/window_frame.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_screen.h"
+#include "platform/window/window_signals.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void handleWindowEvent(const SDL_Event& event) {
         takeText(event.text.text);
         break;
     default:
+        takeSignalEvent(event);
         break;
     }
 }

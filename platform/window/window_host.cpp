@@ -17,6 +17,7 @@
 #include "platform/window/window_events.h"
 #include "platform/window/window_frame.h"
 #include "platform/window/window_screen.h"
+#include "platform/window/window_signals.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void hostStart() {
     checkSeedSetting();
     Font font = loadFont();
     openWindow(font);
+    relaySignalsAsEvents();
     useFont(font);
     openAudio();
 }
@@ -76,7 +78,6 @@ std::uint64_t hostSeed() { return startSeed(); }
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     closeAudio();
     closeWindow();
-    SDL_Quit();
     if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
     std::fflush(stdout);
     std::exit(code);

@@ -2,12 +2,17 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "platform/host.h"
+#include "platform/signals.h"
 #include "platform/window/icon.h"
 #include "platform/window/window_layout.h"
+#include "platform/window/x11_window.h"
 
 namespace {
 
@@ -15,10 +20,15 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    int textureCellWidth = 0;  // the screen the texture holds: 9-dot cells, or 8-dot
+    bool textureStale = true;  // the last frame is not in the texture yet
     bool fullScreen = false;
+    bool displayLost = false;
 };
 
 WindowState screen;
+std::array<std::uint8_t, rasterBytes> lastFrame{};
+std::array<std::uint8_t, eightDotRasterBytes> eightDotFrame{};
 
 [[noreturn]] void cannotOpen(const char* what) {
     std::fprintf(stderr, "kestrom-window: cannot open a window (%s: %s)\n", what, SDL_GetError());
@@ -26,10 +36,63 @@ WindowState screen;
     std::exit(2);
 }
 
-int desktopScale() {
+// SDL's offscreen and dummy drivers show nothing: taken only when SDL_VIDEODRIVER asks for them,
+// never as the last resort of a machine without a display.
+void refuseInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                           std::strcmp(driver, "evdev") == 0);
+    if (!invisible || (asked != nullptr && *asked != '\0')) return;
+    SDL_SetError("DISPLAY and WAYLAND_DISPLAY name no display that answers");
+    cannotOpen("video");
+}
+
+Frame desktopFrame() {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return startScale(usable.w, usable.h);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return startFrame(rasterWidth, rasterHeight);
+    return startFrame(usable.w, usable.h);
+}
+
+// The X server's display is gone: one line of the game's own, and the game ends as a hang-up
+// ends it, with nothing more asked of the display.
+void endForLostDisplay(const char* displayName) {
+    screen.displayLost = true;
+    std::fprintf(stderr, "kestrom-window: the display %s is gone\n", displayName);
+    hostExit(hangUpExitCode);
+}
+
+// The texture for the screen of those cells, made anew when the other one is needed.
+void useTexture(int cells) {
+    if (screen.texture != nullptr && screen.textureCellWidth == cells) return;
+    if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
+    int width = cells == cellWidth ? rasterWidth : eightDotRasterWidth;
+    screen.texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, rasterHeight);
+    if (screen.texture == nullptr) cannotOpen("texture");
+    SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
+    screen.textureCellWidth = cells;
+    screen.textureStale = true;
+}
+
+void uploadLastFrame() {
+    if (screen.textureCellWidth == cellWidth) {
+        SDL_UpdateTexture(screen.texture, nullptr, lastFrame.data(), rasterWidth * 3);
+    } else {
+        narrowToEightDotCells(lastFrame, eightDotFrame);
+        SDL_UpdateTexture(screen.texture, nullptr, eightDotFrame.data(), eightDotRasterWidth * 3);
+    }
+    screen.textureStale = false;
+}
+
+// The pixels to draw in: SDL's idea of the window, within the size the X server gives it.
+WindowSize drawingArea() {
+    WindowSize area{};
+    SDL_GetRendererOutputSize(screen.renderer, &area.width, &area.height);
+    if (std::optional<WindowSize> real = x11WindowSize(screen.window)) {
+        area.width = std::min(area.width, real->width);
+        area.height = std::min(area.height, real->height);
+    }
+    return area;
 }
 
 // The icon the desktop shows for the window (its task bar, its switcher).
@@ -54,38 +117,45 @@ void openWindow(const Font& font) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A game waiting at its stake prompt is no film: the desktop's screen saver may come.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
+    // The game's own signal handling (platform/signals.h) stands in for SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen("video");
-    int scale = desktopScale();
-    screen.window = SDL_CreateWindow("kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rasterWidth * scale,
-                                     rasterHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    refuseInvisibleDriver();
+    Frame start = desktopFrame();
+    screen.window = SDL_CreateWindow("kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width, start.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (screen.window == nullptr) cannotOpen("window");
-    SDL_SetWindowMinimumSize(screen.window, rasterWidth, rasterHeight);
+    onLostX11Display(screen.window, endForLostDisplay);
+    // Smaller than this, even the 8-dot screen would be shrunk; the start size where it already is.
+    SDL_SetWindowMinimumSize(screen.window, std::min(start.width, eightDotRasterWidth), std::min(start.height, rasterHeight));
     setIcon(font);
     screen.renderer = SDL_CreateRenderer(screen.window, -1, 0);
     if (screen.renderer == nullptr) cannotOpen("renderer");
-    screen.texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, rasterWidth, rasterHeight);
-    if (screen.texture == nullptr) cannotOpen("texture");
-    SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
+    useTexture(start.cellWidth);
     SDL_StartTextInput();
 }
 
 void closeWindow() {
-    if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
-    if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
-    if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
-    screen = WindowState{};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!screen.displayLost) {  // a lost display has nothing left to close, and must not be asked
+        if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
+        if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
+        if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
+        SDL_Quit();
+    }
+    screen = WindowState{.displayLost = screen.displayLost};
 }
 
 void showFrame(std::span<const std::uint8_t, rasterBytes> pixels) {
-    SDL_UpdateTexture(screen.texture, nullptr, pixels.data(), rasterWidth * 3);
+    std::copy(pixels.begin(), pixels.end(), lastFrame.begin());
+    screen.textureStale = true;
     redrawWindow();
 }
 
 void redrawWindow() {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(screen.renderer, &width, &height);
-    Frame frame = letterboxedFrame(width, height);
+    WindowSize area = drawingArea();
+    Frame frame = letterboxedFrame(area.width, area.height);
+    useTexture(frame.cellWidth);
+    if (screen.textureStale) uploadLastFrame();
     SDL_Rect target{frame.x, frame.y, frame.width, frame.height};
     SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
     SDL_RenderClear(screen.renderer);

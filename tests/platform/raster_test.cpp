@@ -80,4 +80,29 @@ TEST(Raster, ABlinkingCellShowsOnlyItsBackgroundInTheHiddenPhase) {
     }
 }
 
+// The 8-dot mode keeps each cell's eight glyph columns and leaves out the ninth, even where it
+// repeats the eighth: a box line's cell is followed at once by the next cell's own pixels.
+TEST(Raster, TheEightDotScreenIsEachCellsGlyphColumnsSideBySide) {
+    VideoPage page;
+    page.cells[5][0] = {196, 0x1E};  // a line-drawing code, yellow on blue: its ninth column is lit
+    page.cells[5][1] = {' ', 0x40};  // a blank on red
+    page.cells[5][79] = {'A', 0x2F};  // the last cell, white on green
+    Raster raster = draw(page, true);
+    auto narrowed = std::make_unique<std::array<std::uint8_t, eightDotRasterBytes>>();
+    narrowToEightDotCells(*raster.pixels, *narrowed);
+    auto at = [&](int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(y) * eightDotRasterWidth + x) * 3;
+        return Rgb{(*narrowed)[i], (*narrowed)[i + 1], (*narrowed)[i + 2]};
+    };
+    int top = 5 * glyphHeight;
+    for (int y = top; y < top + glyphHeight; ++y) {
+        for (int column : {0, 1, 79}) {
+            for (int x = 0; x < eightDotCellWidth; ++x)
+                ASSERT_EQ(at(column * eightDotCellWidth + x, y), raster.at(column * cellWidth + x, y)) << column << ": " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(at(8, top), vgaRgb[4]) << "the ninth column of the line's cell was kept";
+    EXPECT_EQ(at(eightDotRasterWidth - 1, rasterHeight - 1), raster.at(rasterWidth - 2, rasterHeight - 1));
+}
+
 }  // namespace

@@ -1,0 +1,19 @@
+// What SDL does not tell of a window on an X display: the size the X server really gives it (a
+// full-screen request that no window manager answers leaves SDL believing the window covers the
+// screen), and the loss of the connection, where Xlib would otherwise end the program itself.
+// Both do nothing for a window on any other display.
+#pragma once
+
+#include <SDL2/SDL_video.h>
+
+#include <optional>
+
+struct WindowSize {
+    int width, height;
+};
+
+std::optional<WindowSize> x11WindowSize(SDL_Window* window);
+
+// From now on a lost X display calls lost(its name) in place of Xlib's message and exit code 1;
+// lost must end the program without another call to the display.
+void onLostX11Display(SDL_Window* window, void (*lost)(const char* displayName));
