@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Signals while a real host runs the game. Interrupt, termination and hang-up, and the signals a
 // host asks for besides (the terminal's window size, stop and continue), are relayed through a
 // self-pipe to the host's wait, which acts on them between two frames. Broken pipe and file too

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a fatal signal restores of the terminal, at once and async-signal-safely, before the signal
 // takes its default action: the modes of the terminal on standard input, the escape text (written
 // to standard output) that shows the cursor and leaves the alternate screen, and standard error

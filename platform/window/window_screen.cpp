@@ -24,10 +24,13 @@ struct WindowState {
     bool textureStale = true;  // the last frame is not in the texture yet
     bool fullScreen = false;
     bool displayLost = false;
+    // The size the X server gives the window, read again whenever the window may have changed.
+    std::optional<WindowSize> realSize;
 };
 
 WindowState screen;
-std::array<std::uint8_t, rasterBytes> lastFrame{};
+const std::array<std::uint8_t, rasterBytes> blackFrame{};
+std::span<const std::uint8_t, rasterBytes> lastFrame(blackFrame);  // the caller's, kept until the next
 std::array<std::uint8_t, eightDotRasterBytes> eightDotFrame{};
 
 [[noreturn]] void cannotOpen(const char* what) {
@@ -88,11 +91,23 @@ void uploadLastFrame() {
 WindowSize drawingArea() {
     WindowSize area{};
     SDL_GetRendererOutputSize(screen.renderer, &area.width, &area.height);
-    if (std::optional<WindowSize> real = x11WindowSize(screen.window)) {
-        area.width = std::min(area.width, real->width);
-        area.height = std::min(area.height, real->height);
+    if (screen.realSize) {
+        area.width = std::min(area.width, screen.realSize->width);
+        area.height = std::min(area.height, screen.realSize->height);
     }
     return area;
+}
+
+void drawLastFrame() {
+    WindowSize area = drawingArea();
+    Frame frame = letterboxedFrame(area.width, area.height);
+    useTexture(frame.cellWidth);
+    if (screen.textureStale) uploadLastFrame();
+    SDL_Rect target{frame.x, frame.y, frame.width, frame.height};
+    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(screen.renderer);
+    SDL_RenderCopy(screen.renderer, screen.texture, nullptr, &target);
+    SDL_RenderPresent(screen.renderer);
 }
 
 // The icon the desktop shows for the window (its task bar, its switcher).
@@ -132,6 +147,7 @@ void openWindow(const Font& font) {
     screen.renderer = SDL_CreateRenderer(screen.window, -1, 0);
     if (screen.renderer == nullptr) cannotOpen("renderer");
     useTexture(start.cellWidth);
+    screen.realSize = x11WindowSize(screen.window);
     SDL_StartTextInput();
 }
 
@@ -142,25 +158,20 @@ void closeWindow() {
         if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
         SDL_Quit();
     }
-    screen = WindowState{.displayLost = screen.displayLost};
+    bool displayLost = screen.displayLost;
+    screen = WindowState{};
+    screen.displayLost = displayLost;
 }
 
 void showFrame(std::span<const std::uint8_t, rasterBytes> pixels) {
-    std::copy(pixels.begin(), pixels.end(), lastFrame.begin());
+    lastFrame = pixels;
     screen.textureStale = true;
-    redrawWindow();
+    drawLastFrame();
 }
 
 void redrawWindow() {
-    WindowSize area = drawingArea();
-    Frame frame = letterboxedFrame(area.width, area.height);
-    useTexture(frame.cellWidth);
-    if (screen.textureStale) uploadLastFrame();
-    SDL_Rect target{frame.x, frame.y, frame.width, frame.height};
-    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(screen.renderer);
-    SDL_RenderCopy(screen.renderer, screen.texture, nullptr, &target);
-    SDL_RenderPresent(screen.renderer);
+    screen.realSize = x11WindowSize(screen.window);
+    drawLastFrame();
 }
 
 void toggleFullScreen() {

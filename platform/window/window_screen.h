@@ -15,6 +15,7 @@
 void openWindow(const Font& font);
 void closeWindow();  // the window and SDL, the sound closed first; safe to call again
 
-void showFrame(std::span<const std::uint8_t, rasterBytes> pixels);  // the new frame, drawn now
-void redrawWindow();  // the last frame again, after the window was uncovered or resized
+// The new frame, drawn now; the window keeps the pixels, which stay as they are until the next.
+void showFrame(std::span<const std::uint8_t, rasterBytes> pixels);
+void redrawWindow();  // the last frame again, after the window was uncovered or resized: its size read anew
 void toggleFullScreen();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What SDL does not tell of a window on an X display: the size the X server really gives it (a
 // full-screen request that no window manager answers leaves SDL believing the window covers the
 // screen), and the loss of the connection, where Xlib would otherwise end the program itself.

@@ -123,19 +123,27 @@ TextScreen readGoldenScreen(const std::string& path) {
     return screen;
 }
 
-Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool blinkOff, int scale) {
-    Picture picture{720 * scale, 400 * scale, {}};
+Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool blinkOff, int scale, int cellWidth) {
+    Picture picture{80 * cellWidth * scale, 400 * scale, {}};
     picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             int screenX = x / scale, screenY = y / scale;
-            const TextCell& cell = screen.cells[screenY / 16][screenX / 9];
-            bool shown = lit(font, cell.code, screenY % 16, screenX % 9) && !(blinkOff && cell.blinks);
+            const TextCell& cell = screen.cells[screenY / 16][screenX / cellWidth];
+            bool shown = lit(font, cell.code, screenY % 16, screenX % cellWidth) && !(blinkOff && cell.blinks);
             const std::uint8_t* colour = vga[shown ? cell.foreground : cell.background];
             std::copy(colour, colour + 3, picture.rgb.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * picture.width + x) * 3));
         }
     }
     return picture;
+}
+
+Picture onBlackScreen(const Picture& picture, int width, int height, int x, int y) {
+    Picture screen{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    for (int row = 0; row < picture.height; ++row)
+        std::copy_n(pixelAt(picture, 0, row), picture.width * 3,
+                    screen.rgb.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y + row) * width + x) * 3));
+    return screen;
 }
 
 std::optional<TextCell> readCell(const Picture& picture, const FontGlyphs& font, int column, int row) {
@@ -161,12 +169,12 @@ std::string firstDifference(const Picture& shown, const Picture& expected) {
     if (shown.width != expected.width || shown.height != expected.height)
         return "of " + std::to_string(shown.width) + " x " + std::to_string(shown.height) + " pixels, not " +
                std::to_string(expected.width) + " x " + std::to_string(expected.height);
-    int scale = expected.width / 720;
+    int scale = std::max(1, expected.height / 400), cellWidth = std::max(1, expected.width / scale / 80);
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width; ++x)
             if (!std::equal(pixelAt(shown, x, y), pixelAt(shown, x, y) + 3, pixelAt(expected, x, y)))
                 return "differs first at pixel " + std::to_string(x) + "," + std::to_string(y) + " (cell " +
-                       std::to_string(x / scale / 9 + 1) + "," + std::to_string(y / scale / 16 + 1) + ")";
+                       std::to_string(x / scale / cellWidth + 1) + "," + std::to_string(y / scale / 16 + 1) + ")";
     return "the same";
 }
 

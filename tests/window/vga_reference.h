@@ -26,7 +26,10 @@ FontGlyphs readPsf1Font(const std::string& gzippedPath);  // throws when it is n
 TextScreen readGoldenScreen(const std::string& path);       // the [text], [foreground], [background], [blink] file
 
 // 720 x 400, each pixel a scale x scale square; blinking cells as their background when blinkOff.
-Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool blinkOff, int scale = 1);
+// With cells 8 dots wide, the VGA's 8-dot mode: 640 x 400, each cell the glyph's eight columns.
+Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool blinkOff, int scale = 1, int cellWidth = 9);
+// The picture with its top left corner at x, y on a black screen of that size.
+Picture onBlackScreen(const Picture& picture, int width, int height, int x, int y);
 
 // Whether the cell (1-based column and row, as the game counts) shows the glyph of each
 // character of utf8 from there on, each in one foreground on one background of the VGA's.

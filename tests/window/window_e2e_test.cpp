@@ -4,6 +4,8 @@
 // build, with the one expected, for looking at.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <set>
 
 #include "vga_reference.h"
@@ -24,19 +26,17 @@ const TextScreen& startCabinet() {
 
 std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
-// Captures the window until it has shown the start cabinet in both blink phases, each frame
-// exactly one of the two; at the first frame that is neither, keeps it and fails.
-void expectStartCabinetInBothPhases(WindowGame& game, int scale) {
-    Picture on = drawTextScreen(startCabinet(), font(), false, scale);
-    Picture off = drawTextScreen(startCabinet(), font(), true, scale);
+// Captures until the start cabinet has shown in both blink phases, each capture exactly one of the
+// two pictures; at the first that is neither, keeps it and fails.
+void expectBothPhases(const std::function<Picture()>& capture, const Picture& on, const Picture& off) {
     Picture shot;
-    ASSERT_TRUE(eventually([&] { return (shot = game.capture()) == on || shot == off; }))
+    ASSERT_TRUE(eventually([&] { return (shot = capture()) == on || shot == off; }))
         << "the start cabinet never showed, " << firstDifference(shot, on) << ": " << keepPicture(shot, testName() + "-shown") << " against "
         << keepPicture(on, testName() + "-expected");
     bool sawOn = false, sawOff = false;
     auto end = std::chrono::steady_clock::now() + 3s;
     while (!(sawOn && sawOff) && std::chrono::steady_clock::now() < end) {
-        shot = game.capture();
+        shot = capture();
         sawOn = sawOn || shot == on;
         sawOff = sawOff || shot == off;
         ASSERT_TRUE(shot == on || shot == off) << "a frame in neither blink phase, " << firstDifference(shot, on) << ": "
@@ -47,6 +47,12 @@ void expectStartCabinetInBothPhases(WindowGame& game, int scale) {
     }
     EXPECT_TRUE(sawOn) << "the name prompt never showed";
     EXPECT_TRUE(sawOff) << "the name prompt never blinked off";
+}
+
+// The window is the start cabinet at that scale, in cells of that width, in both blink phases.
+void expectStartCabinetInBothPhases(WindowGame& game, int scale, int cellWidth = 9) {
+    expectBothPhases([&] { return game.capture(); }, drawTextScreen(startCabinet(), font(), false, scale, cellWidth),
+                     drawTextScreen(startCabinet(), font(), true, scale, cellWidth));
 }
 
 // Every cell of the picture is a glyph of the font in VGA colours: what the row shows, read back.
@@ -86,6 +92,53 @@ TEST(WindowOnScreen, OnALargerDesktopEveryPixelIsASquareOfTwo) {
     WindowGame game(display);
     ASSERT_TRUE(game.waitForWindow()) << game.standardError();
     expectStartCabinetInBothPhases(game, 2);
+}
+
+// A 640 x 480 desktop has no room for 720 pixels: the VGA's 8-dot screen shows the whole cabinet.
+TEST(WindowOnScreen, OnADesktopNarrowerThan720TheWholeCabinetShowsInEightDotCells) {
+    XDisplay display(640, 480);
+    WindowGame game(display);
+    ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+    expectStartCabinetInBothPhases(game, 1, 8);
+}
+
+// Without a window manager nothing answers a full-screen request and the window keeps its size:
+// the picture stays drawn for the window it is in, whole.
+TEST(WindowFullScreen, WithoutAWindowManagerF11AndAltEnterLeaveTheWholeCabinetInTheWindow) {
+    struct Case {
+        int width, height, cellWidth;
+    } cases[] = {{1024, 768, 9}, {640, 480, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        XDisplay display(c.width, c.height);
+        WindowGame game(display);
+        ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+        game.focus();
+        for (const char* key : {"F11", "alt+Return", "F11"}) {
+            SCOPED_TRACE(key);
+            game.keys({key});
+            ASSERT_NO_FATAL_FAILURE(expectStartCabinetInBothPhases(game, 1, c.cellWidth));
+        }
+    }
+}
+
+// Given the whole desktop, as a window manager gives it for full screen, the window shows the
+// cabinet centred on black at the largest scale that fits, in 8-dot cells where 720 does not.
+TEST(WindowFullScreen, GivenTheWholeDesktopTheCabinetIsCentredOnBlack) {
+    struct Case {
+        int width, height, scale, cellWidth, x, y;
+    } cases[] = {{640, 480, 1, 8, 0, 40}, {1024, 768, 1, 9, 152, 184}, {1600, 900, 2, 9, 80, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        XDisplay display(c.width, c.height);
+        WindowGame game(display);
+        ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+        game.resize(0, 0, c.width, c.height);
+        auto screen = [&](bool blinkOff) {
+            return onBlackScreen(drawTextScreen(startCabinet(), font(), blinkOff, c.scale, c.cellWidth), c.width, c.height, c.x, c.y);
+        };
+        expectBothPhases([&] { return game.captureScreen(); }, screen(false), screen(true));
+    }
 }
 
 bool showsBetLine(const Picture& shot) { return showsText(shot, font(), 34, 7, "Ставка -       "); }
@@ -153,11 +206,15 @@ TEST(WindowKeys, ANameOnARussianLayoutAStakeSoundOffAndF10ThenOneEndTheGame) {
     EXPECT_EQ(game.exitCode(), std::optional<int>(1));
 }
 
+void waitForTheNamePrompt(WindowGame& game) {
+    ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+    ASSERT_TRUE(eventually([&] { return showsText(game.capture(), font(), 32, 19, "Ваше имя :"); }));
+}
+
 TEST(WindowKeys, ClosingTheWindowEndsTheGameAsCtrlBreakDoes) {
     XDisplay display(1024, 768);
     WindowGame game(display);
-    ASSERT_TRUE(game.waitForWindow()) << game.standardError();
-    ASSERT_TRUE(eventually([&] { return showsText(game.capture(), font(), 32, 19, "Ваше имя :"); }));
+    ASSERT_NO_FATAL_FAILURE(waitForTheNamePrompt(game));
     game.close();
     EXPECT_EQ(game.exitCode(), std::optional<int>(255));
     EXPECT_EQ(game.standardOutput(), "^C\r\n");
@@ -174,8 +231,13 @@ TEST(WindowStart, WithoutADisplayAFontOrASeedItSaysSoInOneLineAndDrawsNothing) {
         {{"KESTROM_FONT=/nonexistent.psf"}, "kestrom-window: font /nonexistent.psf: No such file or directory\n"},
         {{"KESTROM_FONT=" CABINET_GOLDEN}, "kestrom-window: font " CABINET_GOLDEN ": not a PSF font\n"},
         {{"KESTROM_SEED=tomorrow"}, "kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n"},
+        // Logged in over ssh: no display named, SDL left to choose its driver; the session's runtime
+        // directory holds no compositor's socket.
+        {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=/nonexistent"},
+         "kestrom-window: cannot open a window (video: DISPLAY and WAYLAND_DISPLAY name no display that answers)\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         WindowGame game(display, c.environment);
         EXPECT_EQ(game.exitCode(), std::optional<int>(2));
         std::string said = game.standardError();
@@ -183,6 +245,40 @@ TEST(WindowStart, WithoutADisplayAFontOrASeedItSaysSoInOneLineAndDrawsNothing) {
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_FALSE(game.waitForWindow(200ms)) << "a window was opened";
     }
+}
+
+// As in the terminal game: hang-up and termination end the game with 128 + the signal's number,
+// its sound and window closed first; an interrupt is Ctrl-Break; a quit ends it by the signal.
+TEST(WindowEnd, SignalsEndTheGameAsTheyEndTheTerminalGame) {
+    XDisplay display(1024, 768);
+    struct Case {
+        int signal, code;
+        bool bySignal;
+        std::string output;
+    } cases[] = {{SIGHUP, 129, false, ""}, {SIGTERM, 143, false, ""}, {SIGINT, 255, false, "^C\r\n"}, {SIGQUIT, 131, true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        WindowGame game(display);
+        ASSERT_NO_FATAL_FAILURE(waitForTheNamePrompt(game));
+        kill(game.pid(), c.signal);
+        EXPECT_EQ(game.exitCode(), std::optional<int>(c.code));
+        EXPECT_EQ(game.endedBySignal(), c.bySignal);
+        EXPECT_EQ(game.standardOutput(), c.output);
+        EXPECT_EQ(game.standardError(), "");
+    }
+}
+
+// The X server gone: the game ends as a hang-up ends it, saying so in one line of its own.
+TEST(WindowEnd, ALostDisplayEndsTheGameAsAHangUpDoesWithOneLineOfItsOwn) {
+    XDisplay display(1024, 768);
+    WindowGame game(display);
+    ASSERT_NO_FATAL_FAILURE(waitForTheNamePrompt(game));
+    game.disconnect();
+    display.stop();
+    EXPECT_EQ(game.exitCode(), std::optional<int>(129));
+    EXPECT_FALSE(game.endedBySignal());
+    EXPECT_EQ(game.standardError(), "kestrom-window: the display " + display.name() + " is gone\n");
+    EXPECT_EQ(game.standardOutput(), "");
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ std::vector<char*> argumentsOf(std::vector<std::string>& words) {
 
 std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-// The current environment with these entries set ("NAME=value"), a later entry of a name
-// replacing an earlier one and the inherited one.
+// The current environment with these entries set ("NAME=value") or unset (a bare "NAME"), a later
+// entry of a name replacing an earlier one and the inherited one.
 std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
     std::vector<std::string> result;
     auto set = [&](const std::string& entry) {
         std::erase_if(result, [&](const std::string& old) { return nameOf(old) == nameOf(entry); });
-        result.push_back(entry);
+        if (entry.find('=') != std::string::npos) result.push_back(entry);
     };
     for (char** entry = environ; *entry != nullptr; ++entry) set(*entry);
     for (const std::string& entry : entries) set(entry);
@@ -117,11 +117,14 @@ XDisplay::XDisplay(int width, int height) {
     name_ = ":" + number;
 }
 
-XDisplay::~XDisplay() {
+XDisplay::~XDisplay() { stop(); }
+
+void XDisplay::stop() {
     if (server_ > 0) {
         kill(server_, SIGTERM);
         waitFor(server_);
     }
+    server_ = -1;
 }
 
 int XDisplay::run(const std::vector<std::string>& command) const {
@@ -153,7 +156,7 @@ WindowGame::~WindowGame() {
         kill(game_, SIGKILL);
         waitFor(game_);
     }
-    if (x_ != nullptr) XCloseDisplay(connection(x_));
+    disconnect();
     std::filesystem::remove_all(directory_);
 }
 
@@ -167,11 +170,21 @@ unsigned long WindowGame::gameWindow() {
     return window_;
 }
 
-Picture WindowGame::capture() {
+Picture WindowGame::capture() { return gameWindow() == 0 ? Picture{} : captureWindow(window_); }
+
+Picture WindowGame::captureScreen() { return captureWindow(DefaultRootWindow(connection(x_))); }
+
+void WindowGame::resize(int x, int y, int width, int height) {
+    XMoveResizeWindow(connection(x_), gameWindow(), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(connection(x_), False);
+}
+
+// A window wholly on the screen, pixel for pixel; nothing when it is gone or reaches past the edges.
+Picture WindowGame::captureWindow(unsigned long window) {
     Display* x = connection(x_);
     XWindowAttributes attributes{};
-    if (gameWindow() == 0 || XGetWindowAttributes(x, window_, &attributes) == 0) return {};
-    XImage* image = XGetImage(x, window_, 0, 0, static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height),
+    if (XGetWindowAttributes(x, window, &attributes) == 0) return {};
+    XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height),
                               AllPlanes, ZPixmap);
     if (image == nullptr) return {};
     Picture picture{attributes.width, attributes.height, {}};
@@ -214,11 +227,18 @@ void WindowGame::close() {
     XSync(x, False);
 }
 
+void WindowGame::disconnect() {
+    if (x_ != nullptr) XCloseDisplay(connection(x_));
+    x_ = nullptr;
+}
+
 std::optional<int> WindowGame::exitCode(std::chrono::milliseconds timeout) {
     eventually([&] {
         int status = 0;
-        if (!exitCode_ && waitpid(game_, &status, WNOHANG) == game_)
+        if (!exitCode_ && waitpid(game_, &status, WNOHANG) == game_) {
             exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            endedBySignal_ = WIFSIGNALED(status);
+        }
         return exitCode_.has_value();
     }, timeout);
     return exitCode_;

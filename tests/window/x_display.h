@@ -26,6 +26,7 @@ public:
     XDisplay& operator=(const XDisplay&) = delete;
 
     const std::string& name() const { return name_; }
+    void stop();  // the X server ends, as when a display's machine or session goes
     // Runs an X client (setxkbmap, xdotool ...) on this display to its end; its exit code.
     int run(const std::vector<std::string>& command) const;
 
@@ -37,7 +38,8 @@ private:
 class WindowGame {
 public:
     // Starts kestrom-window on the display in a fresh directory, in Russian, with SDL's dummy
-    // audio driver unless extraEnvironment names another ("NAME=value" entries).
+    // audio driver unless extraEnvironment names another ("NAME=value" entries; a bare "NAME"
+    // leaves the variable unset).
     explicit WindowGame(const XDisplay& display, std::vector<std::string> extraEnvironment = {});
     ~WindowGame();
     WindowGame(const WindowGame&) = delete;
@@ -45,12 +47,17 @@ public:
 
     bool waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     Picture capture();
+    Picture captureScreen();  // the whole X screen, the game's window wherever it is on it
+    void resize(int x, int y, int width, int height);  // as a window manager places the window
     void focus();  // keyboard focus to the game's window (there is no window manager to give it)
     void type(const std::string& utf8);
     void keys(const std::vector<std::string>& keyNames);  // xdotool key names: Return, F4 ...
     void close();  // WM_DELETE_WINDOW, as the close button of a window manager sends it
-    // The exit code once the game ended, nothing if it still runs after the timeout.
+    void disconnect();  // the test's own connection closed, before the display is stopped
+    // The exit code once the game ended (128 + the signal's number when a signal ended it), nothing
+    // if it still runs after the timeout.
     std::optional<int> exitCode(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool endedBySignal() const { return endedBySignal_; }
     std::string standardOutput() const;
     std::string standardError() const;
     const std::string& directory() const { return directory_; }
@@ -58,11 +65,13 @@ public:
 
 private:
     unsigned long gameWindow();  // the one found last while it lasts, else found again
+    Picture captureWindow(unsigned long window);
 
     const XDisplay& display_;
     std::string directory_;
     pid_t game_ = -1;
     std::optional<int> exitCode_;
+    bool endedBySignal_ = false;
     void* x_ = nullptr;  // the test's own connection (Display*)
     unsigned long window_ = 0;
 };
