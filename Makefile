@@ -57,10 +57,10 @@ web: web-deps
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=node -DCMAKE_INSTALL_PREFIX=/kestrom -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF -DKESTROM_WERROR=$(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)
 
-# The page in headless Chromium, served from the built folder: each test file in turn, as the
-# timing tests want the machine to themselves.
+# The page in headless Chromium, served from the built folder: each test file in turn (the timing
+# tests want the machine to themselves), every one run even when an earlier one fails.
 web-test: web
-	set -e; for test in tests/web/*_test.mjs; do KESTROM_SITE=$(WEB)/site node $$test; done
+	status=0; for test in tests/web/*_test.mjs; do KESTROM_SITE=$(WEB)/site node $$test || status=1; done; exit $$status
 
 deps:
 	@bash tools/install-deps.sh

@@ -210,6 +210,6 @@ for (const control of document.querySelectorAll('footer button, footer select'))
 }
 document.getElementById('cabinet').addEventListener('click', () => {
   sound.unlock();
-  if (game?.ended && !game.refused) playAgain();
+  if (game?.ended) playAgain();
 });
 startGame().catch((error) => showNote(`The game could not start: ${error.message}`));
