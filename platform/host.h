@@ -9,7 +9,8 @@
 #include <string_view>
 
 // Prepares the host (its screen, keyboard and signals); a host that cannot run ends the program,
-// and so does a real host whose KESTROM_SEED names no seed (checkSeedSetting, platform/seed.h).
+// and so does a real host whose KESTROM_SEED names no seed (checkSeedSetting, platform/seed.h;
+// the page says so instead and starts no game).
 void hostStart();
 
 std::uint32_t hostNow();  // ms since start: the wall clock for a real host, virtual for the tests
