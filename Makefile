@@ -57,9 +57,10 @@ web: web-deps
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=node -DCMAKE_INSTALL_PREFIX=/kestrom -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF -DKESTROM_WERROR=$(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)
 
-# The page in headless Chromium, served from the built folder.
+# The page in headless Chromium, served from the built folder: each test file in turn (the timing
+# tests want the machine to themselves), every one run even when an earlier one fails.
 web-test: web
-	KESTROM_SITE=$(WEB)/site node tests/web/page_test.mjs
+	status=0; for test in tests/web/*_test.mjs; do KESTROM_SITE=$(WEB)/site node $$test || status=1; done; exit $$status
 
 deps:
 	@bash tools/install-deps.sh

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Prepares the host (its screen, keyboard and signals); a host that cannot run ends the program,
-// and so does a real host whose KESTROM_SEED names no seed (checkSeedSetting, platform/seed.h).
+// and so does a real host whose KESTROM_SEED names no seed (checkSeedSetting, platform/seed.h;
+// the page says so instead and starts no game).
 void hostStart();
 
 std::uint32_t hostNow();  // ms since start: the wall clock for a real host, virtual for the tests
@@ -17,6 +19,12 @@ std::uint32_t hostNow();  // ms since start: the wall clock for a real host, vir
 // wakeOnKey is set, moving every key typed meanwhile into the keyboard buffer (a typed character
 // through the key contract, platform/pc_keys.h).
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey);
+
+// A file the game has written (closed, not yet in place) is about to replace target: the host keeps
+// it where it keeps files, and answers false when it cannot, so that the write fails and the target
+// stays as it was. The hosts over a real file system have nothing more to do than the rename
+// (file_system_store.cpp); the page puts the file into the browser's storage and waits for it.
+bool hostStoreFile(const std::string& written, const std::string& target);
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timeline; 0 Hz is silence
 

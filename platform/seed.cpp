@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -34,11 +35,15 @@ std::optional<std::uint64_t> parseSeed(std::string_view text) {
     return seed;
 }
 
-void checkSeedSetting() {
+bool seedSettingAccepted() {
     std::string_view setting = seedSetting();
-    if (setting.empty() || parseSeed(setting)) return;
+    return setting.empty() || parseSeed(setting).has_value();
+}
+
+void checkSeedSetting() {
+    if (seedSettingAccepted()) return;
     // The value itself is not echoed: it could hold escape sequences for the terminal.
-    constexpr std::string_view message = "kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n";
+    std::string message = "kestrom: KESTROM_SEED must be " + std::string(seedRule) + "\n";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message.data(), message.size());
     std::exit(2);
 }

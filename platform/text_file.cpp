@@ -10,6 +10,7 @@
 
 #include <string_view>
 
+#include "platform/host.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -227,6 +228,7 @@ void closeFile(TextFile& file) {
     if (std::fflush(file.handle) != 0 || ::fsync(::fileno(file.handle)) != 0) error = errno;
     if (std::fclose(file.handle) != 0 && error == 0) error = errno;
     file.handle = nullptr;
+    if (error == 0 && !hostStoreFile(file.temporaryPath, file.targetPath)) error = EIO;
     if (error == 0 && ::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) error = errno;
     discard(file);  // removes the temporary file when the rename did not happen
     if (error != 0) fail(file, error);

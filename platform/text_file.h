@@ -1,8 +1,8 @@
 // DOS text files: lines end in 13 10, code 26 ends the text, fields are read a few characters at
 // a time. A file opened for writing is written to a temporary file beside the target and renamed
-// over it on close, so a failed write never destroys the old file; the new file keeps the old
-// one's mode and owner, a symbolic link keeps pointing at it, and a file without any write
-// permission is not replaced. A reader may bound how far it reads. A failure stops the program
+// over it on close, once the host has kept it (hostStoreFile), so a failed write never destroys
+// the old file; the new file keeps the old one's mode and owner, a symbolic link keeps pointing at
+// it, and a file without any write permission is not replaced. A reader may bound how far it reads. A failure stops the program
 // with the run-time error report, unless the file is set to report it: then the first failure is
 // kept for ioResult, the file is dropped (a half-written one removed) and every later operation on
 // it does nothing until the next open.

@@ -1,8 +1,11 @@
 // The keyboard: key events of the whole page go to the game, except while a control of the page
-// (the saved-games list, a button) has the focus. Auto-repeated keys repeat, as on the PC.
+// (the saved-games list, a button) has the focus, and Ctrl-C while text is selected on the page,
+// which copies it as anywhere in a browser. Auto-repeated keys repeat, as on the PC.
+const copiesSelection = (event) => event.ctrlKey && event.code === 'KeyC' && document.getSelection()?.toString() !== '';
+
 export function listenForKeys(onKey) {
   document.addEventListener('keydown', (event) => {
-    if (event.isComposing || event.target.closest?.('select, button, input')) return;
+    if (event.isComposing || event.target.closest?.('select, button, input') || copiesSelection(event)) return;
     onKey(event);
   });
 }

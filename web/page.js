@@ -1,18 +1,21 @@
 // The page: fetches the game, its font and its help at once, runs a game in a fresh instance of
 // the module, routes the keys to it, and when a game ends shows why and offers the next one.
 // The address sets what the desktop game takes from its environment: ?seed=N fixes the random
-// seed (KESTROM_SEED), ?lang=en chooses the language (the locale, LANG; else it is the browser's
+// seed (KESTROM_SEED, taken by the game's own rule: a seed it refuses starts no game), ?lang=en
+// chooses the language (the locale, LANG, in any case, en-US as en_US; else it is the browser's
 // language), ?sound=0 keeps the speaker silent, ?filter=off plays the speaker without its low-pass
 // filter (KESTROM_SPEAKER_FILTER=off).
 import createKestrom from './kestrom.js';
 import { createScreen } from './screen.js';
 import { listenForKeys, isModifierOnly } from './keys.js';
 import { createSound } from './sound.js';
-import { mountSaves, saveControls } from './saves.js';
+import { createSaves, saveControls } from './saves.js';
+import { startTimer } from './timers.js';
 
 const settings = new URLSearchParams(location.search);
-const seed = /^\d{1,19}$/.test(settings.get('seed') ?? '') ? settings.get('seed') : null;
-const language = /^[a-z]{2,3}(_[A-Z]{2})?$/.test(settings.get('lang') ?? '') ? settings.get('lang') : null;
+const seed = settings.get('seed');
+const languageTag = /^([a-z]{2,3})(?:[-_]([a-z]{2}))?$/i.exec(settings.get('lang') ?? '');
+const language = languageTag && `${languageTag[1].toLowerCase()}${languageTag[2] ? `_${languageTag[2].toUpperCase()}` : ''}`;
 const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: settings.get('filter') !== 'off' });
 const screen = createScreen(document.getElementById('cabinet'), document.getElementById('screen'));
 const endLine = document.getElementById('end');
@@ -33,15 +36,17 @@ const assets = Promise.all([
   gameFiles,
 ]);
 
-let game = null;  // { module, waiter, files, ended }
+let game = null;  // { module, waiter, ended, refused }
+const earlyKeys = [];  // pressed while no game was ready to take them
 
+const saves = createSaves(() => refreshSaves());
 const refreshSaves = saveControls({
   select: document.getElementById('saves'),
   download: document.getElementById('download'),
   upload: document.getElementById('upload'),
   picker: document.getElementById('upload-file'),
   note: (text) => showNote(text),
-  currentFiles: () => game?.files,
+  saves,
 });
 
 function showNote(text) {
@@ -60,7 +65,7 @@ function createWaiter() {
   let onMessage = null;
   let onKey = null;
   let readyMarked = false;
-  let timer = 0;
+  let cancelTimer = () => {};
   let retired = false;
   channel.port1.onmessage = () => onMessage?.();
   return {
@@ -73,14 +78,14 @@ function createWaiter() {
       if (retired || ms < 0) return new Promise(() => {});
       return new Promise((resolve) => {
         const done = () => {
-          clearTimeout(timer);
+          cancelTimer();
           onMessage = onKey = null;
           resolve();
         };
         onKey = wakeOnKey ? done : null;
         const timed = wakeOnKey ? ms : ms - earlyWakeMs;
         if (timed >= 5) {
-          timer = setTimeout(done, timed);
+          cancelTimer = startTimer(done, timed);
         } else {
           onMessage = done;
           channel.port2.postMessage(0);
@@ -91,10 +96,19 @@ function createWaiter() {
     // The game is over and another one replaces it: its waits stop where they are.
     retire() {
       retired = true;
-      clearTimeout(timer);
+      cancelTimer();
       onMessage = onKey = null;
+      channel.port1.close();
     },
   };
+}
+
+// The game refused a setting of the address (the host says what it must be): no game starts.
+function refuseSetting(name, rule) {
+  game.refused = true;
+  const value = settings.get(name);
+  const shown = value.length > 40 ? `${value.slice(0, 40)}…` : value;
+  showNote(`The address's ${name}=${shown} is refused: the ${name} must be ${rule}. Change the address to play.`);
 }
 
 function ended(code, text) {
@@ -106,7 +120,7 @@ function ended(code, text) {
 async function startGame() {
   const [wasm, font, files] = await assets;
   const waiter = createWaiter();
-  const current = { module: null, waiter, files: null, ended: false };
+  const current = { module: null, waiter, ended: false, refused: false };
   game = current;
   current.module = await createKestrom({
     page: {
@@ -114,6 +128,8 @@ async function startGame() {
       sleep: waiter.sleep,
       tone: sound.tone,
       end: ended,
+      storeFile: saves.storeFile,
+      refuseSetting,
     },
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
@@ -126,9 +142,9 @@ async function startGame() {
         module.FS.mkdirTree(`${gameDirectory}/${path.slice(0, path.lastIndexOf('/'))}`);
         module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
       }
-      if (seed !== null) module.ENV.KESTROM_SEED = seed;
+      if (seed !== null) module.ENV.KESTROM_SEED = seed;  // the game checks it
       if (language !== null) module.ENV.LANG = `${language}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
-      current.files = mountSaves(module, refreshSaves);
+      saves.mount(module);
     }],
     // A fault of the game itself (the browser reports it too): the page offers a new game.
     onAbort: () => {
@@ -138,6 +154,7 @@ async function startGame() {
     print: () => {},
     printErr: () => {},
   });
+  for (const key of earlyKeys.splice(0)) giveKey(key);
 }
 
 function playAgain() {
@@ -146,23 +163,31 @@ function playAgain() {
   startGame();
 }
 
+// Hands a key to the game; true when it is the game's.
+function giveKey({ key, code, ctrlKey, altKey, metaKey, shiftKey }) {
+  const { module } = game;
+  const size = module._webKeyValueSize();
+  module.stringToUTF8(key, module._webKeyValue(), size);
+  module.stringToUTF8(code, module._webKeyCode(), size);
+  if (!module._webKeyDown(ctrlKey, altKey, metaKey, shiftKey)) return false;
+  game.waiter.keyArrived();
+  return true;
+}
+
 function keyDown(event) {
   sound.unlock();
-  if (!game?.module) return;
+  if (game?.refused) return;
+  if (!game?.module) {  // kept for the game, as the PC's keyboard buffer keeps keys typed while a program loads
+    if (!isModifierOnly(event)) earlyKeys.push(event);
+    return;
+  }
   if (game.ended) {
     if (isModifierOnly(event) || event.repeat) return;
     event.preventDefault();
     playAgain();
     return;
   }
-  const { module } = game;
-  const size = module._webKeyValueSize();
-  module.stringToUTF8(event.key, module._webKeyValue(), size);
-  module.stringToUTF8(event.code, module._webKeyCode(), size);
-  if (module._webKeyDown(event.ctrlKey, event.altKey, event.metaKey, event.shiftKey)) {
-    event.preventDefault();
-    game.waiter.keyArrived();
-  }
+  if (giveKey(event)) event.preventDefault();
 }
 
 // Presses a key of the PC for the page's own controls (an on-screen key), through the same key

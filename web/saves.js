@@ -1,13 +1,16 @@
-// Saved games in the browser: the game's current directory holds them, filled from the page's
-// IndexedDB database before the game starts. Each file the game finishes there (written and
-// closed, or renamed into place, as the game's saves are) is put into the database at once, and
-// one it deletes is deleted there: file by file, so that another tab's saves are never touched.
+// Saved games in the browser: the page's IndexedDB database holds them, and the game's current
+// directory holds a copy of it, filled before each game starts. A file the game writes there is
+// put into the database before it takes the old one's place (the game waits for that, and a file
+// the browser does not store fails as a write on a full disk fails); the other tabs of the site
+// hear of it at once and take it into their own games' directories, so each tab sees every save.
 // The page's controls list the saves and move them in and out as ordinary .sav files, so they
 // travel to and from the desktop game.
+import { checkUpload } from './save_upload.js';
+
 const savesDirectory = '/saves';
-const largestUpload = 64 * 1024;  // a saved game is 71 bytes; anything far larger is not one
 const databaseName = 'kestrom';
 const storeName = 'saves';  // file name -> bytes
+const channelName = 'kestrom-saves';  // { name, bytes }: a save another tab has stored
 
 function openDatabase() {
   return new Promise((resolve, reject) => {
@@ -44,84 +47,98 @@ function allSaves(database) {
   });
 }
 
-export function mountSaves(module, onChange) {
-  const { FS } = module;
-  FS.mkdir(savesDirectory);
-  FS.chdir(savesDirectory);
-  let database = null;  // none: the saves last as long as the page (no IndexedDB, say)
+// A name a file can have directly in the saves directory.
+const isPlainName = (name) => typeof name === 'string' && name !== '' && name !== '.' && name !== '..' && !name.includes('/');
 
-  // The name of a file directly in the saves directory (a relative path is from there), else null;
-  // hidden files (the game's files being written) are not saves yet.
-  const saveName = (path) => {
-    const absolute = path.startsWith('/') ? path : `${FS.cwd()}/${path}`;
-    const name = absolute.slice(savesDirectory.length + 1);
-    return absolute.startsWith(`${savesDirectory}/`) && name !== '' && !name.includes('/') && !name.startsWith('.') ? name : null;
+// The saves of the page, for one game after another. onChange runs whenever the list may have
+// changed. Without a database (the browser refuses the page its storage) nothing is kept, and
+// every save the game makes fails.
+export function createSaves(onChange) {
+  const database = openDatabase().catch(() => null);
+  const channel = new BroadcastChannel(channelName);
+  let FS = null;  // the current game's file system
+  let heard = null;  // while the database is read for a game: the names other tabs stored meanwhile
+
+  const put = (name, bytes) => FS.writeFile(`${savesDirectory}/${name}`, bytes);
+  const names = () => (FS ? FS.readdir(savesDirectory).filter((name) => name.toLowerCase().endsWith('.sav')).sort() : []);
+  // Into the database, then to the other tabs; false when the database does not take it.
+  const store = async (name, bytes) => {
+    const opened = await database;
+    if (!opened) return false;
+    try {
+      await change(opened, (saves) => saves.put(bytes, name));
+    } catch {
+      return false;
+    }
+    channel.postMessage({ name, bytes });
+    return true;
   };
-  const keep = (name) => {
-    if (name === null) return;
-    const bytes = FS.readFile(`${savesDirectory}/${name}`);
-    database && change(database, (store) => store.put(bytes, name)).then(onChange, onChange);
+
+  channel.onmessage = ({ data: { name, bytes } }) => {
+    if (!FS || !isPlainName(name)) return;
+    heard?.add(name);
+    put(name, bytes);
     onChange();
   };
-  const forget = (name) => {
-    if (name === null) return;
-    database && change(database, (store) => store.delete(name)).then(onChange, onChange);
-    onChange();
-  };
-  const after = (name, act) => {
-    const original = FS[name];
-    FS[name] = function (...args) {
-      const result = original.apply(this, args);
-      act(...args);
-      return result;
-    };
-  };
-  after('close', (stream) => { if ((stream.flags & 3) !== 0 && stream.path) keep(saveName(stream.path)); });  // written
-  after('rename', (from, to) => { forget(saveName(from)); keep(saveName(to)); });
-  after('unlink', (path) => forget(saveName(path)));
 
-  module.addRunDependency('saves');
-  openDatabase()
-    .then(async (opened) => {
-      for (const [name, bytes] of await allSaves(opened)) {
-        if (typeof name === 'string' && saveName(name) === name) FS.writeFile(`${savesDirectory}/${name}`, bytes);
-      }
-      database = opened;
-    })
-    .catch(() => {})
-    .finally(() => {
-      module.removeRunDependency('saves');
+  return {
+    // Gives the game starting in module its saves directory, as its current directory, filled
+    // from the database before the game runs.
+    mount(module) {
+      FS = module.FS;
+      FS.mkdir(savesDirectory);
+      FS.chdir(savesDirectory);
+      const original = FS.rename;
+      FS.rename = function (...args) {
+        const result = original.apply(this, args);
+        onChange();  // a written save took its place
+        return result;
+      };
+      heard = new Set();
+      module.addRunDependency('saves');
+      database
+        .then(async (opened) => {
+          for (const [name, bytes] of opened ? await allSaves(opened) : []) {
+            if (isPlainName(name) && !heard.has(name)) put(name, bytes);
+          }
+        })
+        .catch(() => {})
+        .finally(() => {
+          heard = null;
+          module.removeRunDependency('saves');
+          onChange();
+        });
+    },
+    // The game's hostStoreFile: the file written stands for target, a save in the saves directory.
+    async storeFile(written, target) {
+      const absolute = target.startsWith('/') ? target : `${FS.cwd()}/${target}`;
+      const name = absolute.slice(savesDirectory.length + 1);
+      if (!absolute.startsWith(`${savesDirectory}/`) || !isPlainName(name)) return false;
+      return store(name, FS.readFile(written));
+    },
+    names,
+    read: (name) => FS.readFile(`${savesDirectory}/${name}`),
+    // A file from the player's computer, kept as a save; false when the database does not take it.
+    async add(name, bytes) {
+      if (!(await store(name, bytes))) return false;
+      if (FS) put(name, bytes);
       onChange();
-    });
-  return { FS };
+      return true;
+    },
+  };
 }
 
-function listSaves(FS) {
-  return FS.readdir(savesDirectory).filter((name) => name.toLowerCase().endsWith('.sav')).sort();
-}
-
-// The name a file from the player's computer gets in the saves: its own name when that is a plain
-// "NAME.sav", else null (no paths, no hidden files, nothing the game could not have written).
-function uploadName(fileName) {
-  const name = fileName.normalize('NFC');
-  if (!/^[^/\\\x00-\x1f.][^/\\\x00-\x1f]*\.sav$/i.test(name) || new TextEncoder().encode(name).length > 200) return null;
-  return name.replace(/\.sav$/i, '.sav');
-}
-
-export function saveControls({ select, download, upload, picker, note, currentFiles }) {
+export function saveControls({ select, download, upload, picker, note, saves }) {
   const refresh = () => {
-    const files = currentFiles();
-    const names = files ? listSaves(files.FS) : [];
+    const names = saves.names();
     const chosen = select.value;
     select.replaceChildren(...names.map((name) => new Option(name, name, false, name === chosen)));
     select.disabled = download.disabled = names.length === 0;
   };
   download.addEventListener('click', () => {
-    const files = currentFiles();
-    if (!files || !select.value) return;
-    const bytes = files.FS.readFile(`${savesDirectory}/${select.value}`);
+    if (!select.value) return;
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.href = URL.createObjectURL(new Blob([saves.read(select.value)], { type: 'application/octet-stream' }));
     link.download = select.value;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
@@ -130,14 +147,20 @@ export function saveControls({ select, download, upload, picker, note, currentFi
   picker.addEventListener('change', async () => {
     const file = picker.files[0];
     picker.value = '';
-    const files = currentFiles();
-    if (!file || !files) return;
-    const name = uploadName(file.name);
-    if (!name || file.size > largestUpload) {
-      note(`${file.name} is not a saved game (NAME.sav).`);
+    if (!file) return;
+    const { name, bytes, problem } = await checkUpload(file);
+    if (problem) {
+      note(problem);
       return;
     }
-    files.FS.writeFile(`${savesDirectory}/${name}`, new Uint8Array(await file.arrayBuffer()));  // kept as it closes
+    if (saves.names().includes(name) && !confirm(`${name} is in the saves already. Replace it with the uploaded file?`)) {
+      note(`${name} is kept as it was.`);
+      return;
+    }
+    if (!(await saves.add(name, bytes))) {
+      note(`${name} could not be stored: the browser does not let this page keep files.`);
+      return;
+    }
     note(`${name} is in the saves: F3 loads it.`);
     select.value = name;
   });

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
@@ -29,6 +30,16 @@ EM_ASYNC_JS(void, pageSleep, (double ms, int wakeOnKey), { await Module.page.sle
 EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now), { Module.page.tone(time, hz, now); });
 
 EM_JS(void, pageEnd, (int code, const char* text, int length), { Module.page.end(code, UTF8ToString(text, length)); });
+
+// The page keeps a written file in the browser's storage; 1 once it is stored there, 0 when not.
+EM_ASYNC_JS(int, pageStoreFile, (const char* written, const char* target), {
+    return await Module.page.storeFile(UTF8ToString(written), UTF8ToString(target)) ? 1 : 0;
+});
+
+// An address setting the game refuses: the page says what it must be, and no game starts.
+EM_JS(void, pageRefuseSetting, (const char* name, const char* rule, int length), {
+    Module.page.refuseSetting(UTF8ToString(name), UTF8ToString(rule, length));
+});
 
 std::vector<std::uint8_t> readWholeFile(const char* path) {
     std::vector<std::uint8_t> bytes;
@@ -67,6 +78,10 @@ EMSCRIPTEN_KEEPALIVE int webPressKey(int shift, int control, int alt) {
 void hostStart() {
     ::umask(022);  // Emscripten starts with 0777, which would leave saved games unreadable after a reload
     if (!loadScreenFont(readWholeFile(fontPath))) hostExit(1, "kestrom: the screen font could not be read.\n");
+    if (!seedSettingAccepted()) {
+        pageRefuseSetting("seed", seedRule.data(), static_cast<int>(seedRule.size()));
+        for (;;) pageSleep(-1, false);
+    }
 }
 
 std::uint32_t hostNow() { return static_cast<std::uint32_t>(emscripten_get_now() - startTime); }
@@ -87,7 +102,12 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostNow()); }
 
-// The page puts ?seed=N into the environment as KESTROM_SEED, digits only.
+bool hostStoreFile(const std::string& written, const std::string& target) {
+    return pageStoreFile(written.c_str(), target.c_str()) != 0;
+}
+
+// The page puts ?seed= into the environment as KESTROM_SEED, as it stands; hostStart refuses a
+// value that names no seed.
 std::uint64_t hostSeed() { return startSeed(); }
 
 // The last screen stays up, blinking where it blinks, until the page starts the next game in a

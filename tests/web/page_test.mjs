@@ -2,101 +2,21 @@
 // drawn pixel for pixel as a VGA adapter shows it, a round played with real key events, a save
 // that outlives a reload, the end of a game and the next one, and never a console error.
 // Run: KESTROM_SITE=build-web/site node tests/web/page_test.mjs
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launchBrowser, navigate, evaluate, pressKey, typeText } from './browser.mjs';
-import { serveSite } from './site_server.mjs';
-import { loadFont, drawScreen, goldenCells, showsText, foregroundAt, numberAt, cp866 } from './vga_screen.mjs';
+import { navigate, evaluate, pressKey, typeText } from './browser.mjs';
+import { drawScreen, goldenCells, showsText, foregroundAt, numberAt } from './vga_screen.mjs';
+import {
+  site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, endLine, blackScreen, desktopSave, saveAs,
+} from './page_steps.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
 const golden = (edition) => join(here, `../shell/cabinet_start${edition}.golden`);
-const font = loadFont(join(siteDirectory, 'cp866-8x16.psf'));
-
-let site;
-before(async () => { site = await serveSite(siteDirectory); });
-after(async () => { await site.close(); });
-
-// Runs body on the page in a fresh browser, at the address with these settings (Russian unless
-// they say otherwise: headless Chromium's own language is English); nothing may reach the console.
-async function onPage(settings, body, { beforeLoad = async () => {} } = {}) {
-  const page = await launchBrowser();
-  try {
-    await beforeLoad(page);
-    await navigate(page, `${site.url}?${/lang=/.test(settings) ? '' : 'lang=ru&'}${settings}`);
-    await body(page);
-    assert.deepEqual(page.problems, []);
-    assert.deepEqual(site.sent.filter((request) => request.missing), [], 'a request the site cannot answer');
-  } finally {
-    await page.close();
-  }
-}
-
-// The canvas's pixels, RGBA, as the page holds them (read through a copy, which is read once).
-async function frame(page) {
-  const base64 = await evaluate(page, `(() => {
-    const canvas = document.getElementById('cabinet');
-    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
-    copy.drawImage(canvas, 0, 0);
-    const data = copy.getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  })()`);
-  return new Uint8Array(Buffer.from(base64, 'base64'));
-}
-
-async function waitFor(page, what, check, timeoutMs = 10000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const pixels = await frame(page);
-    const result = check(pixels);
-    if (result) return result;
-    if (Date.now() > deadline) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-const waitForText = (page, column, row, text, timeoutMs) =>
-  waitFor(page, `"${text}" at (${column}, ${row})`, (pixels) => showsText(font, pixels, column, row, text), timeoutMs);
-
-const purse = (pixels) => (showsText(font, pixels, 31, 5, 'Ваши деньги-') ? numberAt(font, pixels, 43, 5) : null);
-
-async function enterName(page, name) {
-  await waitForText(page, 32, 19, 'Ваше имя : ');
-  await typeText(page, name);
-  await waitForText(page, 43, 19, name);
-  await pressKey(page, 'Enter');
-  await waitForText(page, 34, 7, 'Ставка -');
-}
-
-// A stake of 100 and a spin; the purse when the round is over. Listening, the screen is not read
-// while the reels spin: reading the canvas holds up the page, and so the game's sound.
-async function playRound(page, before, { listening = false } = {}) {
-  await typeText(page, '100');
-  await waitForText(page, 43, 7, '100');
-  await pressKey(page, 'Enter');
-  if (listening) await new Promise((resolve) => setTimeout(resolve, 4000));
-  else await waitFor(page, 'the stake to leave the purse', (pixels) => purse(pixels) === before - 100);
-  const result = await waitFor(page, 'a result label to light', (pixels) => {
-    const won = foregroundAt(font, pixels, 35, 21, 'П') === 10;
-    const lost = foregroundAt(font, pixels, 49, 21, 'П') === 10;
-    return won || lost ? { won, lost, pixels } : null;
-  }, 20000);
-  assert.notEqual(result.won, result.lost, 'both result labels lit');
-  if (result.won) {
-    const amount = numberAt(font, result.pixels, 35, 23);
-    assert.ok(amount > 0, 'a win without its amount');
-    return waitFor(page, `the purse to gain ${amount}`, (pixels) => purse(pixels) === before - 100 + amount && purse(pixels));
-  }
-  assert.ok(showsText(font, result.pixels, 50, 23, '100$'), 'a loss without the stake lost');
-  return waitFor(page, 'the purse after the loss', (pixels) => purse(pixels) === before - 100 && purse(pixels));
-}
 
 for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
   test(`the cabinet appears as the VGA adapter draws it (?lang=${language})`, { timeout: 30000 }, () => onPage(`lang=${language}`, async (page) => {
@@ -146,12 +66,9 @@ test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 },
   assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
 }));
 
-const endLine = `(() => { const line = document.getElementById('end'); return !line.hidden && line.textContent; })()`;
-
 // The ways a game ends: how a player ends it from the stake prompt, the page's words for it, and
 // whether the last screen is the game's (Ctrl-C stops it where it stands) or cleared (the game
 // clears the screen before it ends).
-const blackScreen = (pixels) => pixels.every((value, i) => value === (i % 4 === 3 ? 255 : 0));
 const endings = [
   {
     name: 'Ctrl-C', says: /^\^C — .*play again/, cleared: false, kept: [34, 7, 'Ставка -'],
@@ -271,15 +188,6 @@ for (const { seed, result: nominal, sound } of [{ seed: 8, result: 800, sound: '
   }, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker }) }));
 }
 
-// A saved game as the desktop game writes it: the name, a cp866 code of three digits a character
-// padded with zeros to 48 digits, then the purse, seven digits each written as 48 plus the digit;
-// lines ended by CR LF, 71 bytes.
-function desktopSave(name, purse) {
-  const codes = cp866(name).map((code) => String(code).padStart(3, '0')).join('').padEnd(48, '0');
-  const money = [...String(purse).padStart(7, '0')].map((digit) => String(48 + Number(digit)).padStart(3, '0')).join('');
-  return `${codes}\r\n${money}`;
-}
-
 test('a .sav from the desktop uploads into the saves, loads with F3 and downloads as it came', { timeout: 60000 }, () => onPage('', async (page) => {
   const directory = mkdtempSync(join(tmpdir(), 'kestrom-saves-'));
   try {
@@ -334,14 +242,6 @@ test('Shift+F1 and Alt+B are the PC\'s keys, and the page\'s controls press keys
   assert.deepEqual(pressed, [true, false]);
   await waitForText(page, 43, 7, '05');
 }));
-
-async function saveAs(page, name) {
-  await pressKey(page, 'F2');
-  await waitForText(page, 31, 17, 'Введите имя файла : ');
-  await typeText(page, name);
-  await pressKey(page, 'Enter');
-  await waitForText(page, 31, 17, ' '.repeat(30));
-}
 
 test('two tabs save side by side, and neither save is lost', { timeout: 60000 }, () => onPage('', async (first) => {
   const second = await first.openTab();

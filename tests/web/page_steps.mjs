@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What the page's tests share: the built site served on 127.0.0.1 for the test file, a fresh
+// browser on the page, the screen read from the canvas, and a player's steps.
+import { before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launchBrowser, navigate, evaluate, pressKey, typeText } from './browser.mjs';
+import { serveSite } from './site_server.mjs';
+import { loadFont, showsText, foregroundAt, numberAt, cp866 } from './vga_screen.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
+export const font = loadFont(join(siteDirectory, 'cp866-8x16.psf'));
+
+export let site;
+before(async () => { site = await serveSite(siteDirectory); });
+after(async () => { await site.close(); });
+
+// Runs body on the page in a fresh browser, at the address with these settings (Russian unless
+// they say otherwise: headless Chromium's own language is English); nothing may reach the console.
+export async function onPage(settings, body, { beforeLoad = async () => {} } = {}) {
+  const page = await launchBrowser();
+  try {
+    await beforeLoad(page);
+    await navigate(page, `${site.url}?${/lang=/.test(settings) ? '' : 'lang=ru&'}${settings}`);
+    await body(page);
+    assert.deepEqual(page.problems, []);
+    assert.deepEqual(site.sent.filter((request) => request.missing), [], 'a request the site cannot answer');
+  } finally {
+    await page.close();
+  }
+}
+
+// The canvas's pixels, RGBA, as the page holds them (read through a copy, which is read once).
+export async function frame(page) {
+  const base64 = await evaluate(page, `(() => {
+    const canvas = document.getElementById('cabinet');
+    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+    copy.drawImage(canvas, 0, 0);
+    const data = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  })()`);
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+export async function waitFor(page, what, check, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const pixels = await frame(page);
+    const result = check(pixels);
+    if (result) return result;
+    if (Date.now() > deadline) assert.fail(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+export const waitForText = (page, column, row, text, timeoutMs) =>
+  waitFor(page, `"${text}" at (${column}, ${row})`, (pixels) => showsText(font, pixels, column, row, text), timeoutMs);
+
+export const purse = (pixels) => (showsText(font, pixels, 31, 5, 'Ваши деньги-') ? numberAt(font, pixels, 43, 5) : null);
+
+export async function enterName(page, name) {
+  await waitForText(page, 32, 19, 'Ваше имя : ');
+  await typeText(page, name);
+  await waitForText(page, 43, 19, name);
+  await pressKey(page, 'Enter');
+  await waitForText(page, 34, 7, 'Ставка -');
+}
+
+// A stake of 100 and a spin; the purse when the round is over. Listening, the screen is not read
+// while the reels spin: reading the canvas holds up the page, and so the game's sound.
+export async function playRound(page, before, { listening = false } = {}) {
+  await typeText(page, '100');
+  await waitForText(page, 43, 7, '100');
+  await pressKey(page, 'Enter');
+  if (listening) await new Promise((resolve) => setTimeout(resolve, 4000));
+  else await waitFor(page, 'the stake to leave the purse', (pixels) => purse(pixels) === before - 100);
+  const result = await waitFor(page, 'a result label to light', (pixels) => {
+    const won = foregroundAt(font, pixels, 35, 21, 'П') === 10;
+    const lost = foregroundAt(font, pixels, 49, 21, 'П') === 10;
+    return won || lost ? { won, lost, pixels } : null;
+  }, 20000);
+  assert.notEqual(result.won, result.lost, 'both result labels lit');
+  if (result.won) {
+    const amount = numberAt(font, result.pixels, 35, 23);
+    assert.ok(amount > 0, 'a win without its amount');
+    return waitFor(page, `the purse to gain ${amount}`, (pixels) => purse(pixels) === before - 100 + amount && purse(pixels));
+  }
+  assert.ok(showsText(font, result.pixels, 50, 23, '100$'), 'a loss without the stake lost');
+  return waitFor(page, 'the purse after the loss', (pixels) => purse(pixels) === before - 100 && purse(pixels));
+}
+
+
+export const endLine = `(() => { const line = document.getElementById('end'); return !line.hidden && line.textContent; })()`;
+export const blackScreen = (pixels) => pixels.every((value, i) => value === (i % 4 === 3 ? 255 : 0));
+
+// A saved game as the desktop game writes it: the name, a cp866 code of three digits a character
+// padded with zeros to 48 digits, then the purse, seven digits each written as 48 plus the digit;
+// lines ended by CR LF, 71 bytes.
+export function desktopSave(name, purse) {
+  const codes = cp866(name).map((code) => String(code).padStart(3, '0')).join('').padEnd(48, '0');
+  const money = [...String(purse).padStart(7, '0')].map((digit) => String(48 + Number(digit)).padStart(3, '0')).join('');
+  return `${codes}\r\n${money}`;
+}
+
+export async function saveAs(page, name) {
+  await pressKey(page, 'F2');
+  await waitForText(page, 31, 17, 'Введите имя файла : ');
+  await typeText(page, name);
+  await pressKey(page, 'Enter');
+  await waitForText(page, 31, 17, ' '.repeat(30));
+}
+
+
+export async function loadAs(page, name) {
+  await pressKey(page, 'F3');
+  await waitForText(page, 31, 17, 'Введите имя файла : ');
+  await typeText(page, name);
+  await pressKey(page, 'Enter');
+}
+
+// The line below the screen once it says something that matches.
+export async function waitForNote(page, pattern, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let said = await evaluate(page, endLine);
+  while (!(said && pattern.test(said)) && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    said = await evaluate(page, endLine);
+  }
+  assert.match(said || '(nothing)', pattern);
+  return said;
+}
+
+// Chooses a file at the page's upload control, as a player does in the file picker.
+export async function uploadFile(page, path) {
+  const { root } = await page.send('DOM.getDocument', {});
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload-file' });
+  await page.send('DOM.setFileInputFiles', { nodeId, files: [path] });
+}
+
+export const listedSaves = (page) => evaluate(page, `[...document.getElementById('saves').options].map((option) => option.value)`);
