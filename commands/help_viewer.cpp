@@ -18,6 +18,7 @@
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/installed_directories.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
 #include "texts/game_texts.h"
@@ -176,8 +177,8 @@ std::vector<std::string> installedHelpDirectories() {
     std::string program = executableDirectory();
     if (!program.empty()) {
         directories.push_back(program);
-        directories.push_back(program + "/" + KESTROM_HELP_FROM_PROGRAM);
+        directories.push_back(program + "/" + helpDirectoryFromProgram);
     }
-    directories.emplace_back(KESTROM_HELP_DIRECTORY);
+    directories.emplace_back(installedHelpDirectory);
     return directories;
 }

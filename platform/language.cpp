@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/environment.h"
+#include "platform/installed_directories.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ bool isDirectory(const std::string& path) {
 
 std::string programCatalogueDirectory() {
     std::string program = executableDirectory();
-    std::string besideProgram = program + "/" + KESTROM_LOCALE_FROM_PROGRAM;
+    std::string besideProgram = program + "/" + catalogueDirectoryFromProgram;
     if (!program.empty() && isDirectory(besideProgram)) return besideProgram;
-    return KESTROM_LOCALE_DIRECTORY;
+    return installedCatalogueDirectory;
 }
 
 void useCatalogues(const std::string& directory) {
