@@ -11,7 +11,7 @@ work=$3
 here=$(dirname "$0")
 
 # build PROGRAM TERMINAL WINDOW: a build of that program alone, with the tests off, compiled
-# without optimisation (the install is what is tested, and it takes a third of the time).
+# without optimisation: the install is what is tested, and that builds quicker.
 build() {
   local directory=$work/only-$1
   "$cmake" -S "$source" -B "$directory" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
