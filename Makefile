@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # make        builds the game and the window game, and nothing else (no package installed)
 # make install  installs them under PREFIX (/usr/local), below DESTDIR if given
 # make play   installs what the game needs, builds the game alone and starts it in the current directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer. The help file is a run of three-digit decimal character codes, one per
 // character, without rows or pages of its own: the viewer lays it out 75 characters a row
 // (columns 3-77) and 10 rows a page (rows 5-14), waits for Enter after each full page and once

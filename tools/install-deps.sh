@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages a kestrom target needs, where they are missing:
 #   install-deps.sh          what `make play` needs: the compiler and the build tools, ncursesw, SDL2
 #   install-deps.sh test     that, and what `make test` needs besides (GoogleTest, tmux, clang...)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard: key events of the whole page go to the game, except while a control of the page
 // (the saved-games list, a button) has the focus. Auto-repeated keys repeat, as on the PC.
 export function listenForKeys(onKey) {

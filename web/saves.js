@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved games in the browser: the game's current directory holds them, filled from the page's
 // IndexedDB database before the game starts. Each file the game finishes there (written and
 // closed, or renamed into place, as the game's saves are) is put into the database at once, and

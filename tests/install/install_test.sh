@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs a build into a fresh prefix and checks the Debian games layout: the programs in games/,
 # their help in share/games/kestrom, the catalogues, the manual in section 6, and nothing else;
 # with kestrom-window, its manual page, menu entry, icons and AppStream file, the last two
