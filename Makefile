@@ -1,19 +1,35 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# make        builds the game and the window game, and nothing else (no package installed)
+# make install  installs them under PREFIX (/usr/local), below DESTDIR if given
 # make play   installs what the game needs, builds the game alone and starts it in the current directory
 # make window the same for the game in a window of its own (kestrom-window)
 # make test   installs what the tests need too, builds everything and runs every test (plain and
 #             sanitized builds, and 5 s of each fuzz target)
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
 # make web    builds the game as a static web page in build-web/site (serve it: see README)
+# make deb    builds the Debian package with Debian's tools in build-deb/, and checks it with lintian
 BUILD      := build
 SANITIZED  := build-sanitize
 FUZZ       := build-fuzz
 WEB        := build-web
+DEB        := build-deb
+PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 600
 WERROR     := $(if $(CI),ON,OFF)
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
-.PHONY: play window test build deps test-deps web-deps clean fuzz web web-test
+.PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test deb
+
+# A build directory already configured keeps its options; a new one builds the games for PREFIX
+# without the tests.
+all:
+	@test -f $(BUILD)/build.ninja || $(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD)
+
+install: all
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 # A build directory already configured (by make test, say) keeps its options; a new one builds
 # without the tests. The game ends with 1 (game over, or leaving it) and 255 (Ctrl-Break): a
@@ -62,6 +78,16 @@ web: web-deps
 web-test: web
 	status=0; for test in tests/web/*_test.mjs; do KESTROM_SITE=$(WEB)/site node $$test || status=1; done; exit $$status
 
+# The package is built by dpkg-buildpackage in a copy of the tree, so that neither the package's
+# files nor debhelper's leave build-deb/; lintian must find no error and no warning (but the one
+# about the bugs an upload to the archive closes).
+deb: deb-deps
+	rm -rf $(DEB) && mkdir -p $(DEB)/kestrom
+	tar -cf - --exclude-vcs --exclude='./build*' --exclude='*.sav' . | tar -xf - -C $(DEB)/kestrom
+	cd $(DEB)/kestrom && dpkg-buildpackage -us -uc -b
+	lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs $(DEB)/kestrom_*.changes
+	@echo "kestrom: the package is $(DEB)/kestrom_$$(dpkg-parsechangelog -SVersion)_$$(dpkg --print-architecture).deb"
+
 deps:
 	@bash tools/install-deps.sh
 
@@ -71,6 +97,9 @@ test-deps:
 web-deps:
 	@bash tools/install-deps.sh web
 
+deb-deps:
+	@bash tools/install-deps.sh deb
+
 clean:
 	rm -rf $(BUILD) $(SANITIZED)
-	rm -rf $(FUZZ) $(WEB)
+	rm -rf $(FUZZ) $(WEB) $(DEB)

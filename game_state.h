@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program-wide state every part of the game reads and writes, the reel symbol type and the
 // outcome codes. All fields start zero or empty.
 #pragma once

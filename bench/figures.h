@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bench's figures: the samples of each measure, their median and spread (min-max), the range
 // a figure must reach and the verdict, printed as one Markdown table.
 #pragma once

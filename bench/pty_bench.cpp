@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plays kestrom as a player would, in an 80 x 25 pseudo-terminal, and measures what the player
 // feels: start-up to the complete cabinet, processor use while idling at the stake prompt (both
 // also with SDL's dummy audio driver standing in for a sound card), key echo, the spin, the bytes

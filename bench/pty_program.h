@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program in an 80 x 25 pseudo-terminal, seen as a player's terminal sees it: every byte it
 // writes, stamped with the time of the read that brought it, the screen those bytes draw, and
 // the keys sent to it; and what /proc tells of the process: processor time and peak memory.

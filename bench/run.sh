@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Measures the real game as a player feels it. Builds kestrom and the bench programs in
 # build-bench (RelWithDebInfo), plays five games of ten rounds in an 80 x 25 pseudo-terminal
 # (three of them idle 10 s at the stake prompt), three more games that start and idle with SDL's

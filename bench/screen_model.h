@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What an 80 x 25 terminal shows after the bytes a program wrote to it: the characters of every
 // cell (no colours), moved by the control and escape sequences ncursesw sends to an xterm-256color
 // terminal. Sequences it does not know are counted, so a reader of the screen can tell when the

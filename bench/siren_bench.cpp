@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plays the double siren (effect 3) on the terminal host, its real clock, waits and speaker, and
 // stamps every tone change on the wall clock as the platform's speaker hands it to the host. After
 // the terminal is given back, one line per run goes to standard output:

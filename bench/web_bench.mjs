@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the web page in headless Chromium, served from the built folder on 127.0.0.1 with
 // caching off: the bytes the browser receives until the first complete frame (the game's first
 // wait for the player), the time from navigation to that frame, and the CPU time of the page's

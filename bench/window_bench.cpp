@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Plays kestrom-window on a virtual X display (Xvfb) as a player would and measures it: exec to
 // the first complete frame of the cabinet (seen through the X server, pixel for pixel), processor
 // use while idling at the stake prompt, audio thread included (SDL's dummy audio driver standing

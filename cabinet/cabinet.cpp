@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cabinet screen: the outer frame with its panel lines, the key bar, the credit line, the
 // purse box, the two "$" emblems, the payout legend, the quick-help panel and the result labels.
 #include "cabinet/cabinet.h"

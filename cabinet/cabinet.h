@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cabinet: the fixed picture of the slot machine, drawn once at start-up, and the parts of it
 // that the round and the commands draw again: the message line, the purse box and the emblems.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed texts of the cabinet that the round, the name entry and the commands write again.
 #pragma once
 

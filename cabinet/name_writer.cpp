@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "cabinet/name_writer.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one way a player's name or a typed file name is shown on the cabinet.
 #pragma once
 

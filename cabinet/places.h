@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The places of the cabinet that several parts of the game write to, 1-based (column, row).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two lines of the purse box: the money line on row 5 and the stake line on row 7.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bet line and its command keys: the stake's digits with Backspace and a six-digit limit,
 // Enter to bet, F1 help, F2 save, F3 load, F4 sound on and off, F10 leave after a question.
 // Keys are told apart by their code alone, so a function key's scan code and the plain character

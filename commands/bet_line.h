@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bet line: the stake typed into the purse box, and the command keys served while it waits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The decimal value of a typed or read text, as the game reads numbers everywhere.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file-name prompt: up to eight characters typed behind the prompt, Backspace, Esc to cancel,
 // Enter to accept.
 #include "commands/file_name_prompt.h"

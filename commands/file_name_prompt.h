@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file-name prompt of the save and the load on the message line (row 17, columns 31-60).
 #pragma once
 

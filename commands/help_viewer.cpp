@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer. The help file is a run of three-digit decimal character codes, one per
 // character, without rows or pages of its own: the viewer lays it out 75 characters a row
 // (columns 3-77) and 10 rows a page (rows 5-14), waits for Enter after each full page and once
@@ -18,6 +19,7 @@
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/installed_directories.h"
 #include "platform/text_file.h"
 #include "platform/video.h"
 #include "texts/game_texts.h"
@@ -176,8 +178,8 @@ std::vector<std::string> installedHelpDirectories() {
     std::string program = executableDirectory();
     if (!program.empty()) {
         directories.push_back(program);
-        directories.push_back(program + "/" + KESTROM_HELP_FROM_PROGRAM);
+        directories.push_back(program + "/" + helpDirectoryFromProgram);
     }
-    directories.emplace_back(KESTROM_HELP_DIRECTORY);
+    directories.emplace_back(installedHelpDirectory);
     return directories;
 }

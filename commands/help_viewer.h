@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer: F1 on the bet line pages through the help file "kestrom.hlp" in the upper
 // field, then draws back what the cabinet and the round had there and hands the bet line back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving the game to a ".sav" file and loading one. The file is two lines of three-digit decimal
 // fields: the sixteen character codes of playerName, CR LF, then the purse's decimal digits (seven
 // at least, with leading zeros), each raised by moneyDigitOffset; no line end after the last field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving the game to a ".sav" file and loading one, from the bet line.
 #pragma once
 

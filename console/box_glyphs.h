@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The box-drawing characters of code page 866 that the game's frames are made of, named as
 // Unicode names them: single and double lines, their corners and junctions.
 #pragma once

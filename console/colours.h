@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sixteen text-mode colours by name, for pageTextColor (all sixteen) and pageTextBackground
 // (the first eight), and the blinking form of a text colour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing at a place: the cursor put with pageGotoXY, then the console write in the current
 // colour. The drawing code's one way to say "this text at (x, y)".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text page console: per page a colour attribute, a cursor shape and a window, kept in its
 // own records and passed to the video BIOS; for page 0 colour and window changes also go to the
 // platform console. Positions are 1-based; out-of-range pages, positions and windows are ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console's output, wrapping and scrolling under any stream of writes, windows, cursor moves,
 // colours and line input. After every step the cursor is on the screen; once inside the output
 // window no write takes it out; a write changes no cell outside the window except the one under

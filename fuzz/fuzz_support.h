@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the fuzz targets share: the fuzzer's input read as a stream of bytes (zeros once it is
 // used up), and the check that aborts with a message when an invariant breaks, so that libFuzzer
 // keeps the input that broke it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer over any help file, opened with F1 from the bet line on the headless host with
 // the file as kestrom.hlp in a private current directory, a few keys (Backspace and Esc among
 // them) typed at every prompt before its Enter. Every wait of the viewer is at its prompt, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal host's key decoding over any bytes a terminal may send, and the keys it gives on
 // their way through the keyboard buffer to the game. The decoder is pure and always makes
 // progress once the input is settled; only what is still incomplete waits, so bytes split over

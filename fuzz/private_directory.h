@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The current directory while one fuzz input runs: a fresh directory of its own (in memory when
 // the system has /dev/shm, so that writing files costs no disk), removed afterwards with the
 // previous directory current again, so that the fuzzer's own paths, relative ones too, stay valid.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fuzzes one target for FUZZ_SECONDS (default 5), starting from its seeds. New inputs go to a
 # temporary directory that is removed afterwards, so the seeds in the tree stay as they are; an
 # input that breaks the target is kept in the crash directory and named in the output.

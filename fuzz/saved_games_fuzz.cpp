@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The saved-game load over any file, served from the bet line as F3 serves it, on the headless
 // host with a real file in a private current directory. Every load ends; the name and the purse
 // become what the file's fields say (positions the name line does not reach keep their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DOS text-file reader over any file contents, driven by any sequence of readField,
 // skipLine, seekLineEnd, atFileEnd, close and reopen. Every operation is checked against the
 // file's bytes: a field is the next bytes of the file, at most as many as asked, never 13 or 26,

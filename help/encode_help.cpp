@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The build's help encoder: encode_help SOURCE OUTPUT turns the UTF-8 help text SOURCE into the
 // game's help file OUTPUT (the layout of the source: help/help_encoder.h). On a fault it names
 // the source line, writes nothing and exits with 1, which fails the build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help file's encoding: the help text, readable UTF-8 laid out as the game shows it, turned
 // into the run of three-digit decimal code page 866 codes that the game's help viewer reads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hardware blink of the text mode, one rhythm for every host: a cell whose attribute has bit 7
 // set shows its character for 230 ms, then only its background for 230 ms, on the host's clock.
 #pragma once

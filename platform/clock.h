@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time and chance. The logical clock advances by exactly the requested amount on every delay
 // and sleeps until the host's clock reaches it; it catches up with the host's clock only when
 // the game fell behind by more than a few milliseconds (after a wait for a key, say).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Console output at the cursor of page 0 in code page 866: the console colour, the output
 // window, wrapping at the window's right edge and scrolling at its bottom, and the controls
 // 7 (bell), 8 (left), 10 (line feed) and 13 (carriage return). Also the echoed line input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/cp866.h"
 
 std::string cp866ToUtf8(std::string_view text) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 866 <-> Unicode. Codes 1-31 and 127 are shown as the PC's text mode shows them
 // (faces, suits, arrows ...), code 0 as a blank. The literal operator _cp866 converts UTF-8
 // source text at compile time and fails the build on a character code page 866 lacks.

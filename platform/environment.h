@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Environment lookup, the file search along a directory list, and where the running program
 // lies. Paths are the host's (UTF-8, "/" separated); a list is split on ":", and an empty entry
 // means the current directory.

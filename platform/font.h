@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text mode's font: 256 glyphs of 8 x 16 pixels, in code page order, one byte a pixel row
 // with the leftmost pixel in the high bit. Read from a PSF 1 or PSF 2 console font; a font of
 // another size is refused, as the 80 x 25 text mode draws 16 lines a cell.

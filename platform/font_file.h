@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font file on disk: plain or gzip-compressed (as the console fonts ship), named by
 // KESTROM_FONT or else the build's default.
 #pragma once

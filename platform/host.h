@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What only a host can do. Each host (the terminal, the headless test host, and any other that
 // shows the screen and reads the keys) is linked in at build time and defines these functions.
 // All of them run on the game's thread, except hostNow, which the audio thread calls too: a host

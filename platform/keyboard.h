@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard buffer. A key is a character code and a scan code; a key whose character is 0
 // (function and cursor keys) reaches the game as two reads: 0, then the scan code.
 // Ctrl-Break is a flag, acted on at the next console output or key read.

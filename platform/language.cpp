@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/language.h"
 
 #include <clocale>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/environment.h"
+#include "platform/installed_directories.h"
 
 namespace {
 
@@ -31,9 +33,9 @@ bool isDirectory(const std::string& path) {
 
 std::string programCatalogueDirectory() {
     std::string program = executableDirectory();
-    std::string besideProgram = program + "/" + KESTROM_LOCALE_FROM_PROGRAM;
+    std::string besideProgram = program + "/" + catalogueDirectoryFromProgram;
     if (!program.empty() && isDirectory(besideProgram)) return besideProgram;
-    return KESTROM_LOCALE_DIRECTORY;
+    return installedCatalogueDirectory;
 }
 
 void useCatalogues(const std::string& directory) {

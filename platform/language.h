@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The language of the game's texts, chosen the way gettext chooses it: LANGUAGE (a list such as
 // "en" or "uk:en", honoured unless the locale is C or POSIX), then LC_ALL, LC_MESSAGES, LANG.
 // The texts are written in Russian; a catalogue of the text domain "kestrom" translates them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The C library's way to map a file, which its gettext reads catalogues through. Emscripten's own
 // answers -1 (MAP_FAILED) where the library looks for a null pointer, so a catalogue that exists
 // would be read from address -1. Here the file is read into memory instead; a catalogue the

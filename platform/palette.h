@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sixteen colours of the VGA text mode as the adapter's DAC showed them: the one table every
 // host draws with, and that tests map a host's colours back through.
 #pragma once

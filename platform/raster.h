@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Page 0 of the video memory as a VGA adapter showed it in the 80 x 25 text mode: 720 x 400
 // pixels, cells of 9 x 16 with the font's 8 columns and a ninth that repeats the eighth for the
 // line-drawing codes 192-223 (so box lines join) and is background for every other code; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Program end: a plain exit with a code, the run-time error stop with its report on standard
 // output, and the report's text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The seed a real host gives the game's random numbers. KESTROM_SEED, a decimal number from 0 to
 // 18446744073709551615 (64 bits), fixes it, so that a game can be played again round for round; unset or empty, the
 // seed is the time of day in milliseconds since local midnight.

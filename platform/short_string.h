@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A length-prefixed string of fixed capacity, the game's text type: no heap, value semantics,
 // bytes in code page 866. Appending past the capacity drops what does not fit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker: a steady square tone, retuned without a gap, or silence. Every change is
 // stamped with the logical time and handed to the host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS text files: lines end in 13 10, code 26 ends the text, fields are read a few characters at
 // a time. A file opened for writing is written to a temporary file beside the target and renamed
 // over it on close, once the host has kept it (hostStoreFile), so a failed write never destroys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/utf8.h"
 
 void appendUtf8(std::string& out, char32_t ch) {

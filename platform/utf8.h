@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8, the encoding of the texts the game's source and the host's screen and file names use.
 #pragma once
 

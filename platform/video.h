@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The colour text adapter: eight pages of 80 x 25 cells (character, attribute), a cursor per
 // page, the cursor shape, and the four video BIOS services the game calls through interrupt
 // 0x10 (01h cursor shape, 02h set cursor, 03h read cursor, 06h scroll up). Page 0 is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard poll that never waits, and the game's three speaker effects: a falling chime, rising
 // steps and a double siren. Each effect retunes the speaker step by step without a gap and
 // switches it off once at its end; whether sound is on is the caller's test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard poll that never waits, and the three speaker effects.
 #pragma once
 

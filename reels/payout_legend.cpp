@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The payout legend: 21 entries in three columns (3, 13, 23) and seven rows (17-23), each a
 // combination and what it pays; the entry of the given outcome code is lit, blinking light green.
 #include "reels/payout_legend.h"

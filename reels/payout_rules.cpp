@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The payout of a round: the reels' combination tested against the 49 payout rules, in order,
 // the winnings added to the purse and the paying line's code kept in `outcome`.
 #include "reels/payout_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spin: the reel window's double-line frame, then three reels left to right, each showing ten
 // random symbols with a click per draw; the last one shown is the reel's result.
 #include "reels/reel_spin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's start-up, the round loop with its result announcement, and the end of the game.
 #pragma once
 

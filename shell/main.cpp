@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program entry: the command line, then the host, then the game. The same for every real
 // host; the build names the program and where it is played.
 #include <getopt.h>

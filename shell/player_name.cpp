@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The name entry: up to 16 characters echoed behind the prompt, Backspace, Enter to finish.
 #include "shell/player_name.h"
 

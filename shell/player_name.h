@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's name, typed on the name line of the message box at start-up.
 #pragma once
 

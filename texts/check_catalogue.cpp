@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The build's tool for the catalogues of the game's texts.
 //   check_catalogue template FILE         writes the catalogue template: every text, untranslated
 //   check_catalogue russian FILE          writes the Russian catalogue: every text as it stands

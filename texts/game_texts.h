@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every text of the game that a catalogue may translate, written in Russian, with the cells it
 // fills. "Спpавка"_text names one of them and reads, as the std::string_view of its code page 866
 // bytes, in the language looked up at start-up (lookUpGameTexts): the translation when the

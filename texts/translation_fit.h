@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whether a translation can stand in for its Russian text: every character in code page 866, and
 // as many cells as the Russian fills (Fit::exactly) or at most as many (Fit::upTo); whether a
 // catalogue's name for the help file can be one.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages a kestrom target needs, where they are missing:
 #   install-deps.sh          what `make play` needs: the compiler and the build tools, ncursesw, SDL2
 #   install-deps.sh test     that, and what `make test` needs besides (GoogleTest, tmux, clang...)
 #   install-deps.sh web      that, and what `make web` needs besides (Emscripten, Node)
+#   install-deps.sh deb      that, and what `make deb` needs besides (debhelper, lintian...)
 # The play group is always installed; groups named as arguments come on top. Each package is one
 # `need` line below: its group, how to tell it is there, and the Debian package that brings it.
 # Installs with apt-get as root or through sudo.
@@ -59,10 +61,20 @@ need test library x11 libx11-dev
 need test file "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-dev
 # The web page's tests run in headless Chromium:
 need test command chromium chromium
+# The install test checks the menu entry and the AppStream file with the desktop's own tools:
+need test command desktop-file-validate desktop-file-utils
+need test command appstreamcli appstream
 
 # make web: Emscripten builds the page; it and the page's tests run with Node.
 need web command em++ emscripten
 need web command node nodejs
+
+# make deb: Debian's own tools build the package and check it.
+need deb command dh debhelper
+# the package's build runs the unit tests:
+need deb library gtest libgtest-dev
+need deb command dpkg-buildpackage dpkg-dev
+need deb command lintian lintian
 
 for group in $asked; do
   if [[ $known != *" $group "* ]]; then

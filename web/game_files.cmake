@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Lists the game's files in the site's share/ tree (help files, catalogues) as JSON, so that the
 # page fetches each and puts it where an install under /kestrom would have it.
 # cmake -DSITE=directory -P game_files.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard: key events of the whole page go to the game, except while a control of the page
 // (the saved-games list, a button) has the focus, and Ctrl-C while text is selected on the page,
 // which copies it as anywhere in a browser. Auto-repeated keys repeat, as on the PC.

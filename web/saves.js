@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved games in the browser: the page's IndexedDB database holds them, and the game's current
 // directory holds a copy of it, filled before each game starts. A file the game writes there is
 // put into the database before it takes the old one's place (the game waits for that, and a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The canvas: each frame the game's host hands over (720 x 400 RGBA) is put on it as it is, and
 // the canvas is shown at the largest whole-number scale of device pixels that fits, so every
 // pixel of the text mode stays a crisp square; the rest of the page is the letterbox.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker through Web Audio: an AudioWorklet renders the speaker's synthesis (its own small
 // wasm module) on the audio thread, and the game's tone changes reach it as messages stamped with
 // the game's clock. The browser lets a page sound only after a gesture, so the first key press

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's synthesis on the audio thread: the wasm module built from the game's speaker
 // synthesis, fed with the game's tone changes and asked for each block of samples, with the
 // block's time on the game's clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test host: a virtual clock that a delay advances at once, keys from a script, the speaker's
 // tones recorded with their times, and program exits thrown as ProgramExit so a test can catch
 // them. It knows nothing of the game: the tests' support code resets the game's own records.

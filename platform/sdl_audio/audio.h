@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker through SDL2's audio (the audio subsystem only: the terminal stays the screen).
 // The device is opened at start-up with a callback, 48 kHz float mono in blocks of 480 frames
 // (another rate if the device insists); no device, no server or a failed open leave the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker's sound, without an audio device. The game thread posts tone changes stamped
 // with the logical clock; the audio callback takes them through a bounded lock-free queue and
 // renders each at its exact sample: a square wave at the frequency the PC's timer produces,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The character the terminal shows for each code page 866 code: the PC's glyph when the locale
 // gives it exactly one cell, else a one-cell ASCII look-alike, so the 80-column grid never shifts.
 #pragma once

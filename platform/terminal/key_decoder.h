@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bytes a terminal sends, turned into the key events of the key contract (platform/pc_keys.h):
 // a typed character, a control byte as Ctrl with its key (Ctrl-C is Ctrl-Break there), the
 // function, cursor and keypad keys by name with the modifiers xterm reports (CSI 1;2P is

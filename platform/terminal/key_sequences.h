@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The escape sequences of the function, cursor and keypad keys: those of the common terminals
 // (xterm, rxvt, the VT220 family, the Linux console, screen and tmux), and those the terminal's
 // own terminfo entry names, with the PC keys they stand for (platform/pc_keys.h).

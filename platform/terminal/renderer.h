@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Page 0 of the video memory drawn through ncursesw: the glyphs, the VGA colours at the depth the
 // terminal has, blinking in the shared rhythm of platform/blink.h, the cursor only while the game shows it, the screen centred in a larger
 // terminal and a one-line notice in one smaller than 80 x 25.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where each of the sixteen VGA colours lands on a terminal: the nearest entry
 // of the xterm 256-colour cube and grey ramp (entries 16-255, which terminals do not restyle), or
 // the ANSI colour of the same name (ANSI counts red before blue, VGA blue before red). Shared by

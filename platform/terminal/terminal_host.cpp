@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real terminal as the game's host: the wall clock, the wait that shows the screen and
 // gathers the keys typed meanwhile, the signals acted on between two frames, and the exit that
 // gives the terminal back first.

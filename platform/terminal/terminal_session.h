@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal while the game owns it: checked (a terminal on standard input and output, a UTF-8
 // locale, a known terminal type that can place the cursor), taken over by ncursesw in raw mode
 // (the keys are read and decoded by the host itself), mouse reports switched off, in colour

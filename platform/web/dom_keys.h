@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of a web page's keyboard events as key events of the key contract (platform/pc_keys.h):
 // the event's key value (its character, or a name such as "F1" or "Enter"), its physical key code
 // and the modifiers held. The browser keeps the keys listed in dom_keys.cpp.

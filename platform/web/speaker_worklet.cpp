@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker's synthesis for the page's audio worklet, built as a wasm module of its own:
 // the worklet posts the game's tone changes into it and renders each block of the audio graph
 // from it, on the audio rendering thread, with the wall time of that block.

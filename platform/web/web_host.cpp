@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web page as the game's host. The game runs on the page's one thread: every wait hands
 // control back to the page (Asyncify unwinds the game's stack and rewinds it when the wait's
 // promise settles), so keys, drawing and sound happen between two steps of the game. The page's

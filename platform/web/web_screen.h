@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen of the web page: page 0 of the video memory drawn by the VGA rules into pixels the
 // page puts on its canvas, only when what shows has changed.
 #pragma once

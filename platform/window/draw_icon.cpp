@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the game's icon from the font into a PNG file, for the desktop's icon theme.
 // Usage: draw_icon FONT SIZE OUTPUT.png (SIZE a multiple of 16, at most 256).
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's icon, drawn from the text mode's font: "$" in yellow and a heart in light red, side
 // by side on the cabinet's blue, each glyph pixel a square of size / 16.
 #pragma once

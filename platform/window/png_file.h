@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A PNG file of RGB pixels (8 bits a channel, no alpha), written with zlib: the window's icons
 // at build time and the pictures a failing screen test keeps.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window shows: page 0 drawn with the font, redrawn only when the video memory changed
 // or, while a cell blinks, when the blink phase turned.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop window as the game's host: the wall clock, the wait that shows the screen and
 // gathers the keys typed meanwhile, sleeping in SDL's event wait until the next deadline, the
 // start seed, and the exit that closes the sound and the window first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL's key events turned into the key events of the key contract (platform/pc_keys.h). A key
 // press gives a key of its own for the keys that type no character (function, cursor and editing
 // keys, Enter, Backspace, Esc, Tab, Pause) and, by its place on the keyboard whatever the layout,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the text screen goes in the window: scaled by a whole number (each pixel a square of
 // scale x scale), centred, the rest of the window black. Where the 720 x 400 screen does not fit,
 // the screen of 8-dot cells (640 x 400, the VGA's other text mode) goes there instead, and where

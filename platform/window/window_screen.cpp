@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/window/window_screen.h"
 
 #include <SDL2/SDL.h>

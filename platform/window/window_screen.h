@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's window: the text screen's pixels in a texture, drawn scaled by a whole number with
 // nearest-neighbour sampling (platform/window/window_layout.h), letterboxed in black, in a resizable window (or full screen) that
 // follows the desktop's pixel density.

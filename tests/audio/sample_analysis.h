@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading rendered speaker samples back: the sounds in them (runs of non-zero samples) and a
 // stretch's frequency from its zero crossings.
 #pragma once

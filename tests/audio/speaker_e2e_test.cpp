@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker as a player hears it. The real game plays through SDL's disk driver, which writes
 // the samples the game renders as they are: 32-bit float, mono, 48 kHz, the format the game asks
 // for and the disk driver grants. Read back after the game has exited (and closed the device):

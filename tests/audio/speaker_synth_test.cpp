@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker's synthesis on rendered buffers: the timer's frequencies at a moderate level,
 // changes at their exact samples whatever the block size, retunes that keep the phase, little
 // aliasing, the speaker's filter, the anchor that keeps the latency from drifting, and the

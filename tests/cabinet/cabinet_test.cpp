@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cabinet on the headless host: the whole screen it draws against the game's start screen,
 // the cells that show as blanks but hold other codes, and the purse box and emblem as operations
 // of their own.

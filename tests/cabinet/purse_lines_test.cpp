@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The purse box's money and stake lines on the headless host.
 #include <gtest/gtest.h>
 

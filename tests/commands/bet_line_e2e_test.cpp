@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bet line as a player meets it in the real game: a Cyrillic name, two rounds, the sound
 // switch, and the exit question answered both ways.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bet line on the headless host: its key table, the six-digit guard, Backspace by cursor
 // column, Enter, the sound switch and the exit question.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved games and the help file against what a real file system does to them: a saved game that
 // is a directory or junk, a help file that is a directory, a current directory that
 // is removed, read-only or full. Each is shown on the screen, the bet line then takes a stake, and

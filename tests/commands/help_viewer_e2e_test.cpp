@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help as a player meets it: F1 in the real game, started in a fresh directory, finds the help
 // built beside the executable, shows every page of the help text as it is laid out in the source,
 // and after the last Enter the cabinet is back as it was, with the stake typed before F1.

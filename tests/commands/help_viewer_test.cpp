@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer on the headless host, with real help files in a temporary current directory
 // and a second one on PATH: the search, the page grid, the fields, the messages, and the cabinet
 // and bet line given back afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved games as a player meets them in the real game: a save under a Cyrillic name, the game
 // left, a new game started in the same directory, and the save loaded back into it.
 #include <gtest/gtest.h>

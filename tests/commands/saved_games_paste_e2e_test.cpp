@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pasted glyphs of control codes at the file-name prompt of the real game press no key. (A paste
 // of thousands of characters at each prompt is tested with the terminal's rough handling.)
 #include <gtest/gtest.h>

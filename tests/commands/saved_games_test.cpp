@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved games on the headless host with real files: the prompt, the file written byte for byte,
 // the overwrite question, the load and its tolerance of odd files, and the failures that are
 // reported on the message line while the game goes on.

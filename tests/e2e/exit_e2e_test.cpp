@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every way out of the game leaves the terminal as it found it: Ctrl-C at any moment, signals,
 // fatal errors, game over and a confirmed exit (the cleared screen shown last); and the command
 // line, a missing terminal, UTF-8 locale or cursor addressing and a seed that is no number are

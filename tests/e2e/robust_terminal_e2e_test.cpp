@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal host under rough handling: a window too small at start, resizes in the middle of a
 // spin, the common terminal types, and pastes of thousands of characters at the prompts.
 #include <fcntl.h>

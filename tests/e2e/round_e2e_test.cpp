@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A round in the real terminal: the stake leaves the purse, the reels spin, one result label
 // lights up and the purse follows it; a stake above the purse ends the game.
 #include <gtest/gtest.h>

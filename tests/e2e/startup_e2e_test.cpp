@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game as a player first meets it in a real terminal: the cabinet on blue, its colours as
 // the VGA shows them, no cursor, the blinking name prompt, and Cyrillic typed in UTF-8.
 #include <gtest/gtest.h>

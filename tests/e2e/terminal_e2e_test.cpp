@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The terminal host under a player's hands: idle at the stake prompt without using the processor,
 // resizes (a notice while too small, centred when larger), the function-key sequences of common
 // terminals, Alt keys, unknown escape sequences, invalid UTF-8 and mouse reports, standard error

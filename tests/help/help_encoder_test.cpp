@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help encoder: a small text laid out as the viewer's grid, and the faults that stop the
 // build with the line they are on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PSF loader on small fonts built here: both formats, plain and gzipped files, and every
 // way a file can fail to be the 8 x 16 font the text mode needs.
 #include <gtest/gtest.h>

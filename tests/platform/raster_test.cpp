@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text mode's raster: cell geometry, the ninth column, the colours of each attribute nibble
 // and the blink phase, on a font built here whose glyphs light one known pixel pattern.
 #include <gtest/gtest.h>

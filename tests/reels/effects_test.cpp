@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key poll and the three speaker effects: frequencies, timing on the virtual clock, the single
 // speaker-off at the end, and kinds that play nothing.
 #include <gtest/gtest.h>

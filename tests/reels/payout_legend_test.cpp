@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The payout legend: its 21 entries in place, nothing written around them, and the one entry of
 // the outcome code lit in blinking light green.
 #include <gtest/gtest.h>

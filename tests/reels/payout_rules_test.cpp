@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scoring of the reels: every combination against an independent count, the listed cases,
 // the siren for three of a kind, the purse at its 32-bit limit, and the amount the round
 // announces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spin: the reel window's frame, the three results as the generator's 10th, 20th and 30th
 // draws, the click and the timing with sound on and off, and the symbols' spread.
 #include <gtest/gtest.h>

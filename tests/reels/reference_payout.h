@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An independent reading of the payout table for the tests, by the number of "$" among the reels
 // and the pair they hold: the outcome code of a combination of draw values (0 is "$", 1-6 the
 // glyphs) and the amount it pays.

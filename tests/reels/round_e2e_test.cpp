@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rounds of the real game in tmux: the reel window with three symbols, the purse paid as those
 // symbols earn, and the legend with the round's entry lit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real game in an 80 x 25 tmux pane before the first key: the cabinet with the name prompt,
 // character for character and in its colours, against the golden screen of the language the
 // locale chooses, kept beside this test.

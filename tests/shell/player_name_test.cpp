@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's name entry on the headless host: the blinking prompt, the 16 positions,
 // Backspace, Enter, and characters that are stored as they come.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the tests and fuzz targets of the bet line's commands start: a fresh game with sound on
 // and the cabinet drawn on its blue screen, then a round's bet line with digits typed, and the
 // player's name behind its prompt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where every test and fuzz target of the game starts: the program as it stands at its start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless host's screen as rows of text, to compare regions of it with what a test expects
 // or with a golden file.
 #pragma once

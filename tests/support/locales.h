@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A locale for the game under test by its LANG, language_TERRITORY in UTF-8 ("en_US"): the
 // system's own when it has it, else compiled with localedef from the system's locale sources
 // (Debian's locales) into a directory the game is given as LOCPATH.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The payout legend as the cabinet shows it: each entry's place, its text, and the outcome code
 // that lights it.
 #pragma once

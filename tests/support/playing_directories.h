@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a test of the game's files plays: a fresh current directory, and PATH naming a second
 // fresh directory only, while the object lives; then the previous current directory and PATH
 // come back and both directories are removed.

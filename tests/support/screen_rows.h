@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A screen written as rows of text, the way a golden file keeps it: the glyphs, then a hex digit a
 // cell for the foreground, one for the background, and "*" for each cell that blinks ("." for one
 // that does not). A test compares a whole region as one multi-line string.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Codes as the help file and the saved games hold them: each code as three decimal digits
 // ("AB" -> "065066").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tmux harness: a private server per game, its socket in the game's temporary directory;
 // a wrapper shell in the pane that records the exit status and the terminal modes the game left
 // behind; and capture-pane -e parsed back into cells with VGA colours through the renderer's palette.

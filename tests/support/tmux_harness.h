@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the real kestrom binary in an 80 x 25 pane of a private tmux server (its own socket,
 // LANG=C.UTF-8 and no other locale variable, TERM=tmux-256color), in a fresh temporary working
 // directory, and reads the screen back with its colours. Everything is removed again when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Steps the end-to-end tests share: getting past the name entry to the stake prompt, starting a
 // spin, reading the purse from the money line, looking for a text anywhere on the pane.
 #pragma once

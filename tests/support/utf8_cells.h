@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8 text as the screen shows it: one character a cell.
 #pragma once
 

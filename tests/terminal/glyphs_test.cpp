@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The glyph shown for a code, and its look-alike where the locale makes the glyph not one cell.
 #include "platform/terminal/glyphs.h"
 

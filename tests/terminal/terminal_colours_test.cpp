@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA colours at every terminal depth, and back.
 #include "platform/terminal/terminal_colours.h"
 

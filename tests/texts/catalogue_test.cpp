@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The texts looked up in real catalogues: the build's English one, a Russian choice, catalogues
 // missing, broken or holding a translation too long for its place; and the build's check of a
 // catalogue, which refuses the one too long.

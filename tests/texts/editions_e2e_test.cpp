@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The same games in each edition of the real game, as the locale chooses it: the round's
 // announcement, every message of F2, F3 and F10, the end of the game and the help's first page,
 // in the words of that edition and in their places.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The width check of a translation against the cells of its Russian text, and the names a
 // catalogue may give the help file.
 #include <gtest/gtest.h>

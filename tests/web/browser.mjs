@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A headless Chromium driven through the DevTools protocol over a pipe (--remote-debugging-pipe):
 // the browser reads requests on its fd 3 and writes answers and events on its fd 4, each message
 // JSON ended by a NUL byte. A page (and more tabs if asked), its console and errors collected,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's key events as the game reads them: the names the browser gives its keys, typed
 // characters of any layout in code page 866, Ctrl-C wherever the layout puts its letter.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web page in a real headless Chromium, served from the built folder on 127.0.0.1: the cabinet
 // drawn pixel for pixel as a VGA adapter shows it, a round played with real key events, a save
 // that outlives a reload, the end of a game and the next one, and never a console error.

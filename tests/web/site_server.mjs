@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built web page served on 127.0.0.1, as any static server would: files by name with their
 // types, nothing else. It counts the bytes it sends, for the bench's first-frame figure.
 import { createServer } from 'node:http';

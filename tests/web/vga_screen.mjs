@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text mode as the test sees it, independently of the game's own drawing code: the VGA font
 // file, code page 866 and the sixteen DAC colours turn a screen of cells into the 720 x 400 pixels
 // a VGA adapter shows, and turn pixels back into what a cell shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PNG writer's file read back with zlib: signature, chunk CRCs, header and the pixels.
 #include <gtest/gtest.h>
 #include <zlib.h>

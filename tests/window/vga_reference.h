@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test's own picture of a text screen as the VGA text mode shows it, drawn from the golden
 // cabinet and the font file independently of the game's renderer, and the reverse: reading a
 // captured cell back as a glyph of the font in two VGA colours.

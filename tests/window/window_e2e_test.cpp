@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real kestrom-window on a virtual X display: what it shows, pixel for pixel, against the
 // test's own drawing of the golden cabinet in the font file by the VGA rules; the keys typed
 // into the window; closing it. A picture that does not match is kept as a PNG file beside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key presses and typed text in the window as the PC keyboard gave them.
 #include <gtest/gtest.h>
 

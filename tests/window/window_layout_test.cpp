@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the text screen goes: the window's size at start and the letterbox, with the 8-dot screen
 // wherever 720 pixels do not fit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A virtual X display (Xvfb) for one test, and the real kestrom-window on it: its window found by
 // its title, captured pixel for pixel, typed into with xdotool, closed as a window manager closes
 // a window, and its exit code.
