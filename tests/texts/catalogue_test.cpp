@@ -13,6 +13,7 @@
 #include "tests/support/fresh_game.h"
 #include "tests/support/temp_directory.h"
 #include "texts/game_texts.h"
+#include "texts/size_notice.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ TEST_F(Catalogues, EnglishTranslatesEveryTextAndNamesItsHelpFile) {
     EXPECT_EQ(std::string_view("Звук"_text), "Mute");
     EXPECT_EQ(std::string_view("Ставка -       "_text), " Stake -       ");
     EXPECT_EQ(helpFileName(), "kestrom.en.hlp");
+}
+
+TEST_F(Catalogues, TheSizeNoticeIsInTheChosenLanguage) {
+    EXPECT_EQ(sizeNotice(60, 20), std::string("Увеличьте окно терминала до 80 x 25 (сейчас 60 x 20)"_cp866));
+    lookUp(BUILD_LOCALE_DIRECTORY, "en");
+    EXPECT_EQ(sizeNotice(79, 24), "Enlarge the terminal to 80 x 25 (now 79 x 24)");
 }
 
 TEST_F(Catalogues, RussianFirstOrALanguageWithoutCatalogueKeepsEveryTextRussian) {
