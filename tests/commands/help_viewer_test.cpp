@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerInEnglish, ::testing::ValuesIn(languag
 
 TEST_F(HelpViewerInEnglish, WithoutAnyHelpFileTheMessageIsInEnglish) {
     ASSERT_TRUE(openHelp(0).scriptExhausted);
-    EXPECT_EQ(screenText(23, 10, 34), "File < kestrom.hlp > not found !!!");
+    EXPECT_EQ(screenText(23, 10, 34), "File < kestrom.hlp > not found!!! ");
 }
 
 TEST_F(HelpViewer, ADirectoryNamedLikeTheHelpFileIsNoHelpFile) {

@@ -47,8 +47,20 @@ TEST_F(Catalogues, EnglishTranslatesEveryTextAndNamesItsHelpFile) {
     for (std::size_t index = 0; index < gameTextCount; ++index)
         EXPECT_NE(shownGameText(index), russian(index)) << gameTextSources[index].russian;
     EXPECT_EQ(std::string_view("Звук"_text), "Mute");
-    EXPECT_EQ(std::string_view("Ставка -       "_text), " Stake -       ");
+    EXPECT_EQ(std::string_view("Ставка -       "_text), "  Stake:       ");
     EXPECT_EQ(helpFileName(), "kestrom.en.hlp");
+}
+
+// English punctuation: no blank before "?", ":" or "!", and a blank after every comma.
+TEST_F(Catalogues, EnglishPunctuationIsEnglish) {
+    lookUp(BUILD_LOCALE_DIRECTORY, "en");
+    for (std::size_t index = 0; index < gameTextCount; ++index) {
+        std::string_view text = shownGameText(index);
+        for (std::string_view blankBefore : {" ?", " :", " !"})
+            EXPECT_EQ(text.find(blankBefore), std::string_view::npos) << "\"" << text << "\": \"" << blankBefore << "\"";
+        for (std::size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', comma + 1))
+            EXPECT_TRUE(comma + 1 == text.size() || text[comma + 1] == ' ') << "\"" << text << "\": a comma without a blank";
+    }
 }
 
 TEST_F(Catalogues, TheSizeNoticeIsInTheChosenLanguage) {
