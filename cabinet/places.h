@@ -7,6 +7,13 @@
 
 #include "console/screen_write.h"
 
+// The upper field inside the cabinet's frame, columns 2-79, rows 4-15, which the help viewer
+// takes over.
+inline constexpr std::uint8_t upperFieldLeft = 2;
+inline constexpr std::uint8_t upperFieldTop = 4;
+inline constexpr std::uint8_t upperFieldRight = 79;
+inline constexpr std::uint8_t upperFieldBottom = 15;
+
 // The purse box, columns 30-50, rows 4-8: the money line on row 5, the stake line on row 7.
 inline constexpr std::uint8_t purseBoxLeft = 30;
 inline constexpr std::uint8_t purseBoxRight = 50;

@@ -47,10 +47,12 @@ void showTitle() {
     pageTextColor(white);
 }
 
+// The prompt, then the wait for Enter; what is typed meanwhile is echoed behind the prompt, up to
+// the upper field's last column, clear of the cabinet's frame.
 void waitAtPrompt() {
     pageTextColor(lightMagenta);
     writeTextAt(promptPlace, pagePrompt);
-    readConsoleLine();
+    readConsoleLine(upperFieldRight + 1 - pageWhereX());
 }
 
 // The current directory, then PATH, then the fallback directories.
@@ -151,7 +153,7 @@ void restoreUpperField() {
 }  // namespace
 
 void clearUpperField(std::uint8_t colour) {
-    pageWindow(2, 4, 79, 15);
+    pageWindow(upperFieldLeft, upperFieldTop, upperFieldRight, upperFieldBottom);
     pageClearWindow();
     pageWindow(1, 1, 80, 25);
     pageTextColor(colour);

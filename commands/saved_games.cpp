@@ -58,14 +58,19 @@ static_assert(existsText.russianCells() == 21 && overwriteQuestion.russianCells(
 constexpr std::uint16_t questionDelayMs = 3000;
 constexpr std::uint16_t messageDelayMs = 2000;
 
-// The name, then the text, alone on the message line in yellow for two seconds; the line is blank
-// afterwards.
-void showMessage(std::string_view name, std::string_view text) {
-    pageTextColor(yellow);
+// The name, then the text, alone on the message line: what would run past the line's last column,
+// over the message box's frame, is left out.
+void writeMessage(std::string_view name, std::string_view text) {
     blankMessageLine();
     gotoPlace(messageLine);
     writeName(name);
-    writeText(text);
+    writeText(text.substr(0, messageBoxBlankLine.size() - std::min(name.size(), messageBoxBlankLine.size())));
+}
+
+// The message in yellow for two seconds; the line is blank afterwards.
+void showMessage(std::string_view name, std::string_view text) {
+    pageTextColor(yellow);
+    writeMessage(name, text);
     delayMs(messageDelayMs);
     blankMessageLine();
 }
@@ -145,11 +150,9 @@ int readSavedGame(const std::string& path) {
 
 // The question before a save overwrites a file of the same name; true for any answer but "0".
 bool overwriteConfirmed() {
-    blankMessageLine();
-    gotoPlace(messageLine);
-    writeName(gameState.fileName);
-    writeText(existsText);  // a long name runs it past the message box, up to column 63
+    writeMessage(gameState.fileName, existsText);
     delayMs(questionDelayMs);
+    blankMessageLine();  // the question is shorter than the message of a long name
     writeTextAt(messageLine, overwriteQuestion);
     gameState.lastKey = readKey();
     return gameState.lastKey != '0';

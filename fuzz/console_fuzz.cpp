@@ -8,7 +8,8 @@
 // Input: a stream of operation bytes, each followed by its arguments; an operation byte names
 // the operation in its low seven bits (modulo 10) and picks a variant with its top bit:
 // 0-2 writeChar, 3 writeText, 4 a window (top bit: through the text page layer), 5 pageGotoXY,
-// 6 the video BIOS's set cursor, 7 a colour (top bit: the background), 8 line input, 9 writeNumber.
+// 6 the video BIOS's set cursor, 7 a colour (top bit: the background), 8 line input (its room, then
+// the count of keys and the keys), 9 writeNumber.
 #include <cstring>
 #include <string>
 
@@ -124,10 +125,11 @@ void setWindow(Window& window, std::uint8_t x1, std::uint8_t y1, std::uint8_t x2
 }
 
 void lineInput(Window window, FuzzInput& input) {
+    std::size_t room = input.next() % 48;
     for (std::uint8_t length = input.next() % 48; length > 0; --length) scriptKey(input.next());
     scriptEnter();
     Step step{window};
-    ProgramExit exit = runProgram(readConsoleLine);
+    ProgramExit exit = runProgram([room] { readConsoleLine(room); });
     require(exit.code == -1 && !exit.scriptExhausted, "the line input ends at Enter");
     // Each echoed key may land outside the window while the cursor is there: only the start counts.
     if (step.startedInside()) step.checkWrite(false);

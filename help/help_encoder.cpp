@@ -37,17 +37,8 @@ bool encodeRow(std::string_view line, std::string& row, std::string& error) {
             return false;
         }
         if (code < 0) {
-// GCC 12 at -O3 sees an overlapping memcpy inside std::string's operator+ that cannot happen (a
-// false -Wrestrict); clang has no such warning.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
             error = "\"" + std::string(line.substr(start, at - start)) + "\" (" + codePoint(ch) +
                     ") is not in code page 866";
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
             return false;
         }
         row += static_cast<char>(code);

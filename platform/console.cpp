@@ -89,7 +89,11 @@ void consoleWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8
 
 std::uint8_t consoleAttribute() { return console.attribute; }
 
-void readConsoleLine() {
+void readConsoleLine(std::size_t room) {
+    // A glyph in the window's last column would wrap the cursor to the next row, out of
+    // Backspace's reach.
+    std::size_t cellsBeforeTheEdge = static_cast<std::size_t>(std::max(console.right - screen().cursorColumn, 0));
+    const std::size_t limit = std::min({room, lineInputLimit, cellsBeforeTheEdge});
     std::size_t length = 0;
     auto eraseOne = [&] {
         writeChar(8);
@@ -109,7 +113,7 @@ void readConsoleLine() {
             if (length > 0) eraseOne();
         } else if (key == keyEscape) {
             while (length > 0) eraseOne();
-        } else if (key >= 32 && length < lineInputLimit) {
+        } else if (key >= 32 && length < limit) {
             writeChar(key);
             ++length;
         }

@@ -3,8 +3,10 @@
 // host; the build names the program and where it is played.
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -47,18 +49,25 @@ std::string optionProblem(char** argv) {
     return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
 }
 
+// Writes the answer to an option and exits 0; an answer that cannot be written whole (a full disk,
+// a closed standard output) exits 1 with the reason on standard error.
+[[noreturn]] void answer(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, KESTROM_PROGRAM ": cannot write to standard output: %s\n", std::strerror(errno));
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
 // Answers -h and -V; refuses anything else but no arguments at all.
 void readCommandLine(int argc, char** argv) {
     opterr = 0;  // the messages below name the option as typed
     for (int option; (option = getopt_long(argc, argv, "hV", longOptions, nullptr)) != -1;) {
         switch (option) {
         case 'h':
-            std::fputs(usage, stdout);
-            std::fputs(help, stdout);
-            std::exit(0);
+            answer(std::string(usage) + help);
         case 'V':
-            std::puts(KESTROM_PROGRAM " " KESTROM_VERSION);
-            std::exit(0);
+            answer(KESTROM_PROGRAM " " KESTROM_VERSION "\n");
         default:
             refuseCommandLine(optionProblem(argv));
         }

@@ -55,6 +55,8 @@ inline constexpr TextSource gameTextSources[] = {
     {"Для пpодолжения нажмите ввод", Fit::upTo, "help, below the page"},
     {"Файл < kestrom.hlp > не найден !!!", Fit::upTo, "help, no help file"},
     {"Файл < kestrom.hlp > не читается !!!", Fit::upTo, "help, an unreadable help file"},
+    {"Увеличьте окно терминала до 80 x 25", Fit::upTo, "terminal too small, in place of the game"},
+    {"сейчас", Fit::upTo, "terminal too small, the word before the size it has"},
 };
 inline constexpr std::size_t gameTextCount = std::size(gameTextSources);
 

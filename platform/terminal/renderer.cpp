@@ -3,12 +3,13 @@
 
 #include <curses.h>
 
-#include <cstdio>
+#include <string>
 
 #include "platform/blink.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/video.h"
+#include "texts/size_notice.h"
 
 namespace {
 
@@ -59,10 +60,12 @@ void drawCell(int y, int x, VideoCell cell) {
     mvadd_wch(y, x, &character);
 }
 
+// In the game's language, through the same glyphs as the game's screen.
 void drawSizeNotice() {
-    char notice[96];
-    int length = std::snprintf(notice, sizeof notice, "Enlarge the terminal to 80 x 25 (now %d x %d)", COLS, LINES);
-    mvaddnstr(LINES / 2, length < COLS ? (COLS - length) / 2 : 0, notice, COLS);
+    std::wstring notice;
+    for (char code : sizeNotice(COLS, LINES)) notice += glyphFor(static_cast<std::uint8_t>(code));
+    int length = static_cast<int>(notice.size());
+    mvaddnwstr(LINES / 2, length < COLS ? (COLS - length) / 2 : 0, notice.c_str(), COLS);
 }
 
 }  // namespace

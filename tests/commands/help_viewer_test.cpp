@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerInEnglish, ::testing::ValuesIn(languag
 
 TEST_F(HelpViewerInEnglish, WithoutAnyHelpFileTheMessageIsInEnglish) {
     ASSERT_TRUE(openHelp(0).scriptExhausted);
-    EXPECT_EQ(screenText(23, 10, 34), "File < kestrom.hlp > not found !!!");
+    EXPECT_EQ(screenText(23, 10, 34), "File < kestrom.hlp > not found!!! ");
 }
 
 TEST_F(HelpViewer, ADirectoryNamedLikeTheHelpFileIsNoHelpFile) {
@@ -369,6 +369,47 @@ TEST_F(HelpViewer, AfterwardsTheCabinetIsBackAndTheBetLineGoesOnWithTheDigitsTyp
     EXPECT_EQ(page.left + page.top, 0);
     EXPECT_EQ(page.right, 79);
     EXPECT_EQ(page.bottom, 24);
+}
+
+// The screen outside the upper field (columns 2-79, rows 4-15), a row a line: the frame and
+// the panels below.
+std::vector<std::string> outsideTheUpperField() {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row)
+        rows.push_back(row >= 4 && row <= 15 ? screenText(1, row, 1) + screenText(80, row, 1) : screenText(1, row, 80));
+    return rows;
+}
+
+// Keys typed at the prompt are echoed behind it up to the upper field's last column, 79: the
+// frame at column 80 and the panels below stay whole, and Backspace takes back all the echo shows.
+TEST_F(HelpViewer, TheEchoAtThePromptStaysClearOfTheFrame) {
+    struct Case {
+        const char* name;
+        int backspaces;
+        const char* shown;  // columns 54-79 of row 15 while the prompt waits
+    };
+    const Case cases[] = {
+        {"twenty-eight keys", 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {"then as many Backspaces", 28, "                          "},
+        {"then three Backspaces", 3, "ABCDEFGHIJKLMNOPQRSTUVW   "},
+    };
+    const std::vector<std::string> cabinet = outsideTheUpperField();
+    for (const Case& c : cases) {
+        for (bool enter : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (enter ? ", then Enter" : ""));
+            startBetLine();
+            scriptText(letters(28));
+            for (int i = 0; i < c.backspaces; ++i) scriptKey(8);
+            ASSERT_EQ(openHelp(enter ? 1 : 0).scriptExhausted, !enter);
+            if (!enter) {
+                EXPECT_EQ(screenText(54, 15, 26), c.shown);
+            }
+            const std::vector<std::string> shown = outsideTheUpperField();
+            for (std::size_t row = 0; row < shown.size(); ++row) {
+                EXPECT_TRUE(shown[row] == cabinet[row]) << "row " << row + 1 << ": " << shown[row];
+            }
+        }
+    }
 }
 
 TEST_F(HelpViewer, ReturnsWithLastKeyZeroLightGreenAndTheCursorWhereTheBetLineWas) {

@@ -254,23 +254,39 @@ INSTANTIATE_TEST_SUITE_P(SavedGames, PurseDigits,
                                            PurseCase{2147483647, "050049052055052056051054052055"}));
 
 // The overwrite question for a file of the same name: after three seconds of "... - существует",
-// "0" asks for a name again, any other key overwrites.
-TEST_F(SavedGames, ExistingFileAsksAfterThreeSecondsOverALongNamesMessage) {
-    std::string old = cwd.file("ABCDEFGH.sav", "old");
-    std::vector<Moment>& moments = recordMessageLine();
-    typeName("ABCDEFGH");
-    ProgramExit end = runProgram(saveGame);
-    ASSERT_TRUE(end.scriptExhausted);  // waiting for the answer
+// "0" asks for a name again, any other key overwrites. The message of a long name ends at the
+// line's last column, and the question stands alone on the line: the message box's frame at
+// column 61, and the panel behind it, stay whole.
+TEST_F(SavedGames, ExistingFileAsksAfterThreeSecondsWithinTheMessageLine) {
+    struct Case {
+        const char* name;
+        const char* message;  // columns 31-60 while the name is shown
+    };
+    const Case cases[] = {
+        {"A", "A.sav - существует...         "},
+        {"ABCDE", "ABCDE.sav - существует...     "},
+        {"ABCDEF", "ABCDEF.sav - существует...    "},
+        {"ABCDEFGH", "ABCDEFGH.sav - существует...  "},
+    };
+    const std::string frame = screenText(61, 17, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawBetLineOf("Иван"_cp866, 10000, "12");
+        std::string old = cwd.file(std::string(c.name) + ".sav", "old");
+        std::vector<Moment>& moments = recordMessageLine();
+        typeName(c.name);
+        ProgramExit end = runProgram(saveGame);
+        ASSERT_TRUE(end.scriptExhausted);  // waiting for the answer
 
-    std::optional<Moment> exists = firstShowing(moments, "ABCDEFGH.sav - существует...     ");
-    std::optional<Moment> question = firstShowing(moments, "...пеpеписать 1/да,0/нет.");
-    ASSERT_TRUE(exists);
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->time - exists->time, 3000u);
-    // The question covers 25 columns; the rest of the long message stays, over the box's bar at 61.
-    EXPECT_EQ(screenText(31, 17, 33), "...пеpеписать 1/да,0/нет....     ");
-    for (int column = 31; column <= 63; ++column) EXPECT_EQ(attributeAt(column, 17), yellowOnBlue) << column;
-    EXPECT_EQ(readWhole(old), "old");
+        std::optional<Moment> exists = firstShowing(moments, std::string(c.message) + frame);
+        std::optional<Moment> question = firstShowing(moments, "...пеpеписать 1/да,0/нет.     " + frame);
+        ASSERT_TRUE(exists);
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->time - exists->time, 3000u);
+        for (const Moment& moment : moments) EXPECT_TRUE(moment.messageLine.ends_with(frame)) << moment.messageLine;
+        for (int column = 31; column <= 60; ++column) EXPECT_EQ(attributeAt(column, 17), yellowOnBlue) << column;
+        EXPECT_EQ(readWhole(old), "old");
+    }
 }
 
 struct AnswerCase {

@@ -167,7 +167,7 @@ TEST(FoundationExit, TheClearedScreenIsWhatThePlayerSeesLast) {
 }
 
 // Where a standard stream of the game goes.
-enum class Stream { terminal, nullDevice, file, pipe, closed };
+enum class Stream { terminal, nullDevice, file, pipe, closed, fullDevice };
 
 struct Outcome {
     int status = -1;
@@ -212,6 +212,7 @@ Outcome runDirectly(std::vector<std::string> arguments, Stream input, Stream out
         case Stream::file: return fileOfKeys();
         case Stream::pipe: return pipeEnd;
         case Stream::closed: return -1;
+        case Stream::fullDevice: return open("/dev/full", O_WRONLY);
         }
         return -1;
     };
@@ -276,6 +277,9 @@ TEST(FoundationExit, CommandLineAndStandardStreams) {
         {"--bogus=1", {"--bogus=1"}, nullDevice, pipe, pipe, 2, "", "kestrom: unknown option '--bogus'\n"},
         {"-x", {"-x"}, nullDevice, pipe, pipe, 2, "", "kestrom: unknown option '-x'\nusage: kestrom"},
         {"--help=yes", {"--help=yes"}, nullDevice, pipe, pipe, 2, "", "kestrom: option '--help' takes no value"},
+        {"--help to a full disk", {"--help"}, nullDevice, fullDevice, pipe, 1, "", "kestrom: cannot write"},
+        {"--version to a full disk", {"--version"}, nullDevice, fullDevice, pipe, 1, "", "kestrom: cannot write"},
+        {"--help with output closed", {"--help"}, nullDevice, closed, pipe, 1, "", "kestrom: cannot write"},
         {"one two", {"one", "two"}, nullDevice, pipe, pipe, 2, "", "kestrom: unexpected argument 'one'\nusage: kestrom"},
         {"input from /dev/null", {}, nullDevice, terminal, pipe, 2, "", "must be a terminal"},
         {"input from a file", {}, file, terminal, terminal, 2, "", "must be a terminal"},

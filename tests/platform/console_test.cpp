@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/headless/headless_host.h"
@@ -132,7 +135,40 @@ TEST_F(ConsoleTest, LineInputEchoesEditsAndDropsTheText) {
     scriptKey(27);
     scriptText("ok");
     scriptEnter();
-    readConsoleLine();
+    readConsoleLine(10);
     EXPECT_EQ(screenText(5, 10, 5), "ok   ");
     EXPECT_EQ(cursor(), (Cursor{1, 11}));
+}
+
+// Keys beyond the echo's room are not taken, so the echo never wraps: what it shows on its row
+// is all there is, and Backspace and Esc take all of it back.
+TEST_F(ConsoleTest, LineInputKeepsItsEchoWithinItsRoomOnTheRow) {
+    struct Case {
+        const char* name;
+        int column;
+        std::size_t room;
+        std::vector<std::uint8_t> keys;  // after "abcdefgh"
+        const char* shown;               // the eight cells from the column on
+    };
+    const std::vector<std::uint8_t> eightBackspaces(8, 8);
+    const Case cases[] = {
+        {"the room", 5, 6, {}, "abcdef  "},
+        {"then Backspace and more", 5, 6, {8, 'x', 'y'}, "abcdex  "},
+        {"then as many Backspaces as keys", 5, 6, eightBackspaces, "        "},
+        {"then Esc", 5, 6, {27}, "        "},
+        {"the window's edge before the room", 73, 20, {}, "abcdefg "},
+        {"the edge, then Backspaces", 73, 20, eightBackspaces, "        "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPlatform();
+        placeCursor(c.column, 10);
+        scriptText("abcdefgh");
+        for (std::uint8_t key : c.keys) scriptKey(key);
+        scriptEnter();
+        readConsoleLine(c.room);
+        EXPECT_EQ(screenText(c.column, 10, 8), c.shown);
+        EXPECT_EQ(screenText(1, 11, 80), std::string(80, ' ')) << "the echo wrapped";
+        EXPECT_EQ(cursor(), (Cursor{1, 11}));
+    }
 }

@@ -33,20 +33,11 @@ std::vector<std::string> differences(const ScreenRows& golden, const std::vector
             bool hidden = blinking && (cell.glyph == " " || cell.foreground == cell.background);
             bool same = (cell.glyph == glyph || (blinking && cell.glyph == " ")) && cell.background == background &&
                         (glyph == " " || hidden || cell.foreground == foreground);
-// GCC 12 at -O3 sees an overlapping memcpy inside std::string's operator+ that cannot happen (a
-// false -Wrestrict); clang has no such warning.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
             if (!same)
                 found.push_back("(" + std::to_string(column + 1) + "," + std::to_string(row + 1) + ") expected '" +
                                 glyph + "' " + std::to_string(foreground) + " on " + std::to_string(background) +
                                 ", shown '" + cell.glyph + "' " + std::to_string(cell.foreground) + " on " +
                                 std::to_string(cell.background));
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
         }
     }
     return found;

@@ -173,20 +173,11 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
 
     // Silent unless a test asks for a sound driver: a developer's sound card stays quiet.
     std::string game = "env -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8 SDL_AUDIODRIVER=dummy";
-// GCC 12 at -O3 sees an overlapping memcpy inside std::string's operator+ that cannot happen (a
-// false -Wrestrict); clang has no such warning.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     for (const std::string& entry : environment) game += " " + shellQuote(entry);
     game += " " + shellQuote(kestromBinary());
     for (const std::string& argument : arguments) game += " " + shellQuote(argument);
     if (!options.redirections.empty()) game += " " + options.redirections;
     if (!options.prelude.empty()) game = options.prelude + "; " + game;
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     std::string wrapper = "cd " + shellQuote(directory_) + " && " + game + "; echo $? > " +
                           shellQuote(statusFile_ + ".part") + "; stty -a > " + shellQuote(root_ + "/stty") +
                           " 2>&1; mv " + shellQuote(statusFile_ + ".part") + " " + shellQuote(statusFile_) +

@@ -14,6 +14,7 @@
 #include "tests/support/fresh_game.h"
 #include "tests/support/temp_directory.h"
 #include "texts/game_texts.h"
+#include "texts/size_notice.h"
 
 namespace {
 
@@ -47,8 +48,26 @@ TEST_F(Catalogues, EnglishTranslatesEveryTextAndNamesItsHelpFile) {
     for (std::size_t index = 0; index < gameTextCount; ++index)
         EXPECT_NE(shownGameText(index), russian(index)) << gameTextSources[index].russian;
     EXPECT_EQ(std::string_view("Звук"_text), "Mute");
-    EXPECT_EQ(std::string_view("Ставка -       "_text), " Stake -       ");
+    EXPECT_EQ(std::string_view("Ставка -       "_text), "  Stake:       ");
     EXPECT_EQ(helpFileName(), "kestrom.en.hlp");
+}
+
+// English punctuation: no blank before "?", ":" or "!", and a blank after every comma.
+TEST_F(Catalogues, EnglishPunctuationIsEnglish) {
+    lookUp(BUILD_LOCALE_DIRECTORY, "en");
+    for (std::size_t index = 0; index < gameTextCount; ++index) {
+        std::string_view text = shownGameText(index);
+        for (std::string_view blankBefore : {" ?", " :", " !"})
+            EXPECT_EQ(text.find(blankBefore), std::string_view::npos) << "\"" << text << "\": \"" << blankBefore << "\"";
+        for (std::size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', comma + 1))
+            EXPECT_TRUE(comma + 1 == text.size() || text[comma + 1] == ' ') << "\"" << text << "\": a comma without a blank";
+    }
+}
+
+TEST_F(Catalogues, TheSizeNoticeIsInTheChosenLanguage) {
+    EXPECT_EQ(sizeNotice(60, 20), std::string("Увеличьте окно терминала до 80 x 25 (сейчас 60 x 20)"_cp866));
+    lookUp(BUILD_LOCALE_DIRECTORY, "en");
+    EXPECT_EQ(sizeNotice(79, 24), "Enlarge the terminal to 80 x 25 (now 79 x 24)");
 }
 
 TEST_F(Catalogues, RussianFirstOrALanguageWithoutCatalogueKeepsEveryTextRussian) {

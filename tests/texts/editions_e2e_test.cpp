@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The same games in each edition of the real game, as the locale chooses it: the round's
-// announcement, every message of F2, F3 and F10, the end of the game and the help's first page,
-// in the words of that edition and in their places.
+// announcement, every message of F2, F3 and F10, the end of the game, the help's first page and
+// the notice of a terminal too small, in the words of that edition and in their places.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include "locales.h"
 #include "temp_directory.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 #include "utf8_cells.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 struct Words {
     std::string exitKey, moneyLabel, stakeLabel, namePrompt, winLabel, lossLabel;
     std::string fileNamePrompt, exists, replace, notFound, writeError, readError, invalidName;
-    std::string exitQuestion, gameOver, helpTitle, helpFirstRow, pagePrompt;
+    std::string exitQuestion, gameOver, helpTitle, helpFirstRow, pagePrompt, sizeNotice;
 };
 
 struct Edition {
@@ -39,15 +40,16 @@ const Edition russian{"Russian",
                        "Введите имя файла : ", " - существует...     ", "...пеpеписать 1/да,0/нет.", " - не найден.",
                        " - ошибка записи.", " - ошибка чтения.", " - недопустимое имя.",
                        " Вы действительно выходите ?", "К сожалению,вы покидаете игpу!", "С П Р А В К А",
-                       "ОДНОРУКИЙ БАНДИТ", "Для пpодолжения нажмите ввод"}};
+                       "ОДНОРУКИЙ БАНДИТ", "Для пpодолжения нажмите ввод",
+                       "Увеличьте окно терминала до 80 x 25 (сейчас 70 x 20)"}};
 
 const Edition english{"English",
                       {"LANGUAGE=en"},
-                      {"Exit", " Your money-", " Stake -", "Your name: ", "    Win  ", "    Loss  ",
-                       "Enter a file name : ", " - exists...         ", "...replace it 1/yes,0/no.", " - not found.",
-                       " - write error.", " - read error.", " - invalid name.", " Are you really leaving ?",
-                       "Alas, you are out of the game!", "   H E L P   ", "ONE-ARMED BANDIT",
-                       "  Press Enter to continue"}};
+                      {"Exit", "Your money: ", "  Stake: ", "Your name: ", "    Win  ", "    Loss  ",
+                       "Enter a file name:  ", " already exists...   ", "...overwrite? 1/yes, 0/no", " not found.",
+                       ": write error.", ": read error.", ": invalid name.", " Do you really want to quit?",
+                       "Sorry, you are out of money!", "   H E L P   ", "ONE-ARMED BANDIT",
+                       "  Press Enter to continue", "Enlarge the terminal to 80 x 25 (now 70 x 20)"}};
 
 // The edition's environment, with its locale when it names one (none when it cannot be had).
 std::optional<std::vector<std::string>> environmentOf(const Edition& edition, const std::filesystem::path& locales) {
@@ -163,6 +165,14 @@ TEST_P(EditionGame, TheHelpsFirstPage) {
     ASSERT_TRUE(shows(33, 4, words.helpTitle));
     EXPECT_TRUE(shows(3, 5, words.helpFirstRow));
     EXPECT_TRUE(shows(26, 15, words.pagePrompt));
+}
+
+TEST_P(EditionGame, TheNoticeOfATerminalTooSmall) {
+    startRound();
+    game().resize(70, 20);
+    EXPECT_TRUE(game().waitFor([&] { return screenShows(game(), words.sizeNotice); })) << game().screenLines()[9];
+    game().resize(80, 25);
+    EXPECT_TRUE(shows(31, 5, words.moneyLabel + "10000"));
 }
 
 Edition englishByLocale() {
