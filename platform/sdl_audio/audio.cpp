@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/host.h"
-#include "platform/sdl_audio/speaker_synth.h"
+#include "platform/speaker_synth/speaker_synth.h"
 
 namespace {
 
