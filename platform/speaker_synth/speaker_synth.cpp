@@ -70,6 +70,8 @@ void dropFront(SpeakerSynth& synth) {
 // Decides the frame of the first pending change. A sound after a rest (or the first one) is
 // anchored latencyMs after its logical time, measured from the block now rendered; so is one
 // that would come too late on the old anchor. Everything else keeps the anchor's time scale.
+// A sound found after its due frame (a device that opened late) starts at once, but the anchor
+// stays where it was due, so that its stop and everything after it keep their frames.
 void placeFront(SpeakerSynth& synth, std::int64_t blockStart, double wallMs) {
     const SpeakerChange& change = frontChange(synth);
     bool startsSound = !synth.sounding && soundingFrequency(synth, change.hz) > 0;
@@ -79,11 +81,11 @@ void placeFront(SpeakerSynth& synth, std::int64_t blockStart, double wallMs) {
         (!synth.anchored || msBetween(synth.lastSoundTime, change.time) >= restMs || frame < blockStart)) {
         double ahead = change.time + synth.settings.latencyMs - wallMs;
         synth.anchorTime = change.time;
-        synth.anchorFrame = blockStart + std::max<std::int64_t>(0, framesFor(synth, ahead));
+        synth.anchorFrame = blockStart + framesFor(synth, ahead);
         synth.anchored = true;
         frame = synth.anchorFrame;
     }
-    synth.frontFrame = frame;
+    synth.frontFrame = std::max(frame, blockStart);
     synth.frontPlaced = true;
 }
 
@@ -167,9 +169,6 @@ double timerFrequency(std::uint16_t hz) {
 
 void startSpeakerSynth(SpeakerSynth& synth, const SpeakerSettings& settings) {
     synth.settings = settings;
-    synth.queueHead.store(0, std::memory_order_relaxed);
-    synth.queueTail.store(0, std::memory_order_relaxed);
-    synth.overflow.store(0, std::memory_order_relaxed);
     synth.pendingFirst = synth.pendingCount = 0;
     synth.frontPlaced = false;
     synth.frontFrame = synth.rendered = 0;

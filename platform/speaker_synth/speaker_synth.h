@@ -7,7 +7,8 @@
 // Timing: the first sound after a rest is anchored to the block being rendered, latencyMs after
 // its logical time; every later change follows at its logical distance from that anchor, so the
 // lengths of steps and clicks are exact whatever the block size. A change found already due is
-// played at the start of the block. A change replaces the changes posted before it that are
+// played at the start of the block; a sound that starts so keeps its anchor where it was due, so
+// a late start shifts nothing after it. A change replaces the changes posted before it that are
 // stamped at or after its time (a stop stamped ahead, then a new tone: the tone wins).
 // When the queue is full the producer keeps only the newest change in a single overflow slot,
 // so the speaker always ends in the state the game left it in.
@@ -69,7 +70,10 @@ struct SpeakerSynth {
     double blockerOutput = 0;
 };
 
-// Resets everything; no other thread may be using the synth meanwhile.
+// Starts rendering anew, at frame 0 with no anchor, for a device (re)opened with these settings;
+// the audio thread may not be rendering meanwhile. What the game posted and no render has taken
+// yet stays queued (the game thread may go on posting meanwhile): a tone posted while the device
+// was closed plays once it opens.
 void startSpeakerSynth(SpeakerSynth& synth, const SpeakerSettings& settings);
 
 // Game thread: from time on the speaker plays hz (0 off). Never blocks.

@@ -24,17 +24,27 @@ constexpr double latencyMs = 25;
 constexpr std::size_t frameOf(std::uint32_t ms) { return static_cast<std::size_t>((ms + latencyMs) * framesPerMs); }
 
 // A device that calls for a block every block frames; its clock runs slowness times the
-// nominal duration of what it has played (1 = exactly in time, 1.02 = 2 % slow).
+// nominal duration of what it has played (1 = exactly in time, 1.02 = 2 % slow), from the wall
+// time it was opened at.
 struct Device {
     std::unique_ptr<SpeakerSynth> synth = std::make_unique<SpeakerSynth>();
     std::vector<float> samples;
+    bool filtered;
     int block;
     double slowness;
+    double openedAtMs = 0;
 
-    explicit Device(bool filtered = false, int block = 480, double slowness = 1) : block(block), slowness(slowness) {
+    explicit Device(bool filtered = false, int block = 480, double slowness = 1)
+        : filtered(filtered), block(block), slowness(slowness) {
         startSpeakerSynth(*synth, {rate, latencyMs, filtered});
     }
-    double wallMs() const { return static_cast<double>(samples.size()) * 1000.0 / rate * slowness; }
+    // Closed, then opened again at the wall time: its samples start anew.
+    void reopen(double atMs) {
+        startSpeakerSynth(*synth, {rate, latencyMs, filtered});
+        samples.clear();
+        openedAtMs = atMs;
+    }
+    double wallMs() const { return openedAtMs + static_cast<double>(samples.size()) * 1000.0 / rate * slowness; }
     void post(std::uint32_t time, std::uint16_t hz) { postSpeakerChange(*synth, time, hz); }
     void renderFrames(std::size_t frames) {
         std::size_t target = samples.size() + frames;
@@ -265,6 +275,41 @@ TEST(SpeakerSynth, AChangeFoundLateIsPlayedAtTheStartOfTheBlock) {
     EXPECT_NE(device.samples[late - 1], 0.0f) << "the tone sounded until then";
     EXPECT_NE(device.samples[late], 0.0f) << "the half step";
     EXPECT_TRUE(silentFrom(device.samples, late + 1, device.samples.size()));
+}
+
+// Clicks at 2000 and 2105 ms posted while the device was closed, then the device opens: in time
+// for the first, a little late (it sounds at once, shortened) or too late for it (it is lost).
+// Whatever the first did, the second lands on its own frame: a late start shifts nothing after it.
+TEST(SpeakerSynth, ADeviceOpenedLateShiftsNothingAfterTheFirstChange) {
+    struct Case {
+        double openedAtMs;
+        std::vector<std::pair<double, double>> burstsMs;  // from the opening: first and last sample
+    };
+    const Case cases[] = {
+        {1990, {{35, 40}, {140, 145}}},
+        {2027, {{0, 3}, {103, 108}}},
+        {2040, {{90, 95}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openedAtMs);
+        Device device;
+        device.renderUntilWall(1000);
+        device.post(1000, 1000);
+        device.post(1005, 0);
+        device.renderUntilWall(1200);
+        for (std::uint32_t click : {2000u, 2105u}) {
+            device.post(click, 1000);
+            device.post(click + 5, 0);
+        }
+        device.reopen(c.openedAtMs);
+        device.renderFrames(200 * framesPerMs);
+        std::vector<Burst> bursts = findBursts(device.samples, 48);
+        ASSERT_EQ(bursts.size(), c.burstsMs.size());
+        for (std::size_t i = 0; i < bursts.size(); ++i) {
+            EXPECT_EQ(bursts[i].first, static_cast<std::size_t>(c.burstsMs[i].first * framesPerMs)) << i;
+            EXPECT_EQ(bursts[i].end - 1, static_cast<std::size_t>(c.burstsMs[i].second * framesPerMs)) << i;
+        }
+    }
 }
 
 // Thousands of changes posted while the callback does not run: the newest survives.
