@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The PC speaker through SDL2's audio (the audio subsystem only: the terminal stays the screen).
-// The device is opened at start-up with a callback, 48 kHz float mono in blocks of 480 frames
-// (another rate if the device insists); no device, no server or a failed open leave the game
-// silent and say nothing. SDL_AUDIODRIVER, SDL_DISKAUDIOFILE and the rest of SDL's settings
-// apply as SDL reads them. KESTROM_SPEAKER_FILTER=off plays the bare square wave, without the
-// speaker's low-pass and DC blocker (for tests that measure the rendered samples).
-// Nothing SDL or the sound libraries say reaches the screen: SDL's log is dropped, ALSA's error
-// reports are silenced, and standard error goes to /dev/null while the device opens and closes.
+// The PC speaker through SDL2's audio, for the desktop hosts (the audio subsystem only: the
+// terminal stays the screen). The device is open only while it is needed (platform/sdl_audio/
+// audio_demand.h): about 2 s after the last sound or key it is closed, so that nothing runs for
+// it while the speaker is silent, and a key or a tone opens it again. The openings and closings
+// are made on a thread of the audio layer's own, so that neither the first frame nor a key waits
+// for the sound system; the tones keep their logical times meanwhile. No device, no server or a
+// failed opening leave the game silent from then on, and say nothing
+// (platform/sdl_audio/audio_device.h has the device itself).
 #pragma once
 
 #include <cstdint>
 
-void openAudio();   // call with the screen up and standard error already held back
-void closeAudio();  // stops the callback and closes the device (a disk file is complete); safe to call again
+void startAudio();   // on the main thread, with the screen up and standard error held back
+void expectSound();  // a key came in: it may start a sound, so the device opens ahead of it
 
 // From time (the logical clock) on, the speaker plays hz (0 = off). Never blocks.
 void playTone(std::uint32_t time, std::uint16_t hz);
+
+// Stops the audio layer's thread, waiting for an opening or closing under way; afterwards only
+// closeAudio touches standard error. The device is left as it is.
+void stopAudio();
+// Stops the thread and closes the device (a disk recording is complete); safe to call again.
+void closeAudio();

@@ -72,6 +72,7 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     for (;;) {
         serviceSignals();
         readTerminalKeys();
+        if (keyboardHasKey()) expectSound();
         presentScreen(hostNow());
         bool woken = wake.woken();
         if (!screenFits()) {

@@ -141,11 +141,13 @@ void openTerminal() {
     prepareStderrCapture();
     std::atexit(closeTerminal);
     takeOver();
-    openAudio();  // with standard error held back already
+    startAudio();  // with standard error held back already; the device opens beside the first frame
 }
 
-// The terminal first: closing the sound device may wait for the sound system a while.
+// The audio layer's thread stops first, as it holds standard error back while it opens or closes
+// the device; then the terminal, as closing the device may wait for the sound system a while.
 void closeTerminal() {
+    stopAudio();
     giveBack();
     closeAudio();
 }

@@ -3,12 +3,12 @@
 // locale, a known terminal type that can place the cursor), taken over by ncursesw in raw mode
 // (the keys are read and decoded by the host itself), mouse reports switched off, in colour
 // unless NO_COLOR is set, standard error captured so nothing else draws on the screen, the
-// speaker's audio device opened; and given back as it was on every way out (the audio device
-// closed first), and around a suspend. A terminal without an alternate screen is left clear,
+// speaker's audio started; and given back as it was on every way out (the audio device closed
+// after it), and around a suspend. A terminal without an alternate screen is left clear,
 // the cursor at the top left.
 #pragma once
 
 void openTerminal();     // ends the program with a message and exit code 2 when it cannot
-void closeTerminal();    // closes the audio, restores the terminal and standard error; safe to call again
+void closeTerminal();    // restores the terminal and standard error, closes the audio; safe to call again
 void suspendTerminal();  // Ctrl-Z: restores, stops the process, takes over again on continue
 void updateTerminalSize();

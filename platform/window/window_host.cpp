@@ -56,7 +56,7 @@ void hostStart() {
     openWindow(font);
     relaySignalsAsEvents();
     useFont(font);
-    openAudio();
+    startAudio();
 }
 
 std::uint32_t hostNow() { return wallClockMs(); }
@@ -65,6 +65,7 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     KeyWake wake;
     for (;;) {
         takeEvents();
+        if (keyboardHasKey()) expectSound();
         presentScreen(hostNow());
         bool woken = wake.woken();
         if ((wakeOnKey && woken) || hostNow() >= deadline) return;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker as a player hears it. The real game plays through SDL's disk driver, which writes
 // the samples the game renders as they are: 32-bit float, mono, 48 kHz, the format the game asks
-// for and the disk driver grants. Read back after the game has exited (and closed the device):
-// a spin's clicks, a losing round's falling sweep, silence with the sound switched off. Without
-// an audio device the game plays on silently and nothing is written over its screen.
+// for and the disk driver grants, one recording of the whole run however often the device closes
+// in a silence and opens again. Read back after the game has exited (and closed the device): a
+// spin's clicks after the device had closed, a losing round's falling sweep, silence with the
+// sound switched off. Without an audio device the game plays on silently and nothing is written
+// over its screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,6 +42,21 @@ std::vector<float> readSamples(const std::string& path) {
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
+}
+
+// SDL's audio threads in the game (SDLAudioP2 ...): the device's feeder runs only while it is open.
+int sdlAudioThreads(TmuxGame& game) {
+    int pid = game.processId();
+    if (pid < 0) return -1;
+    int threads = 0;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ignored)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.starts_with("SDLAudio")) ++threads;
+    }
+    return threads;
 }
 
 bool lostLit(TmuxGame& game) { return game.cell(49, 21).foreground == 10; }
@@ -90,9 +107,17 @@ double msOf(std::size_t samples) { return static_cast<double>(samples) / samples
     return ::testing::AssertionFailure() << ms << " ms instead of " << nominalMs;
 }
 
-TEST(SpeakerOnDisk, ASpinClicksAndALosingRoundSweepsDown) {
+// The device closes about 2 s into the silence at the stake prompt and opens again at the
+// stake's first key; the spin then clicks on every sample, the first click too.
+TEST(SpeakerOnDisk, AfterTheDeviceClosedASpinClicksAndALosingRoundSweepsDown) {
     TmuxGame game(diskAudio(true));
     ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    EXPECT_TRUE(game.waitFor([&] { return sdlAudioThreads(game) == 0; }, 10s)) << "the device stays open in the silence";
+    game.sendText("2");
+    ASSERT_TRUE(game.waitForText(43, 7, "2"));
+    EXPECT_TRUE(game.waitFor([&] { return sdlAudioThreads(game) == 1; }, 2s)) << "a key does not open the device";
+    game.sendKeys("BSpace");
+    ASSERT_TRUE(game.waitForText(43, 7, " "));
     int rounds = playUntilLost(game);
     ASSERT_GT(rounds, 0);
     std::this_thread::sleep_for(500ms);
@@ -141,7 +166,7 @@ TEST(SpeakerOnDisk, WithTheSoundSwitchedOffTheSameRoundWritesOnlySilence) {
     double playedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     std::vector<float> samples = readSamples(game.directory() + "/speaker.raw");
-    EXPECT_GT(msOf(samples.size()), 0.8 * playedMs) << "the device ran through the round";
+    EXPECT_GT(msOf(samples.size()), 0.8 * playedMs) << "the recording covers the round, the device closed or not";
     EXPECT_TRUE(findBursts(samples, 1).empty()) << "a sample is not zero";
 }
 
