@@ -2,11 +2,12 @@
 // Plays kestrom as a player would, in an 80 x 25 pseudo-terminal, and measures what the player
 // feels: start-up to the complete cabinet, processor use while idling at the stake prompt (both
 // also with SDL's dummy audio driver standing in for a sound card), key echo, the spin, the bytes
-// and processor time of a round, peak memory over a game of ten rounds; through
-// kestrom_siren_bench, the double siren on the terminal host's clock; and how late this machine
-// wakes a sleeper, the noise under all of it. Every measurement is repeated; one Markdown table
-// of median, spread, bound and verdict goes to standard output, progress to standard error.
-// Exit code 1 when a figure misses its bound, 3 when the bench could not measure.
+// and processor time of a round, peak memory over a game of ten rounds; the sound device's own
+// figures (bench/sound_bench.h); through kestrom_siren_bench, the double siren on the terminal
+// host's clock; and how late this machine wakes a sleeper, the noise under all of it. Every
+// measurement is repeated; one Markdown table of median, spread, bound and verdict goes to
+// standard output, progress to standard error. --sound-only measures the sound device's figures
+// alone. Exit code 1 when a figure misses its bound, 3 when the bench could not measure.
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +16,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/game_screens.h"
 #include "bench/pty_program.h"
+#include "bench/sound_bench.h"
 
 namespace {
 
@@ -40,7 +44,8 @@ struct Figures {
                              3, "under 0.5 %", 0, 0.5);
     Figure idleCpuWithSound =
         bounded("idle CPU with a sound device",
-                "the same, SDL's dummy audio driver standing in for a sound card; its audio thread wakes 100 times a second",
+                "the same, SDL's dummy audio driver standing in for a sound card; its audio thread wakes 100 times a "
+                "second until the device closes, 2 s after the last key",
                 "% of a core", 3, "under 1.5 % (0.5 % for the game, 1 % for its audio thread)", 0, 1.5);
     Figure keyEcho = bounded("key echo", "a digit typed at the stake prompt to its glyph on the terminal", "ms", 2,
                              "under 5 ms", 0, 5);
@@ -78,43 +83,6 @@ struct GamePlan {
     bool playsRounds;
 };
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// The cabinet and the name prompt as start-up leaves them: frame corners, credit line, labels,
-// quick help, legend, key bar.
-bool cabinetShown(const ScreenModel& screen) {
-    return cellAt(screen, 1, 1) == U'╔' && cellAt(screen, 80, 1) == U'╗' && cellAt(screen, 1, 24) == U'╚' &&
-           contains(rowText(screen, 2), "Ardenvolke  Zemru  1997") && contains(rowText(screen, 19), "Ваше имя") &&
-           contains(rowText(screen, 21), "Пpоигpыш") && contains(rowText(screen, 22), "\"0\" - Нет") &&
-           contains(rowText(screen, 23), "♠♠♠- 4x") && contains(rowText(screen, 25), "Выход");
-}
-
-bool sameCells(const ScreenModel& a, const ScreenModel& b) {
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
-            if (cellAt(a, column, row) != cellAt(b, column, row)) return false;
-        }
-    }
-    return true;
-}
-
-// When the terminal first showed what it shows now: the output replayed read by read.
-BenchClock::time_point firstShown(const PtyProgram& program) {
-    ScreenModel replay;
-    clearScreenModel(replay);
-    std::size_t begin = 0;
-    for (const Chunk& chunk : program.chunks) {
-        feedScreen(replay, std::string_view(program.output).substr(begin, chunk.end - begin));
-        begin = chunk.end;
-        if (sameCells(replay, program.screen)) return chunk.time;
-    }
-    return program.chunks.back().time;
-}
-
-bool amountShown(const ScreenModel& screen) { return contains(rowText(screen, 23, 31, 60), "$"); }
-
-bool stakeDigitIs(const ScreenModel& screen, char32_t digit) { return cellAt(screen, 43, 7) == digit; }
-
 // Types a digit at the empty stake field; the time until the terminal shows it.
 double echoDigit(PtyProgram& game, char digit) {
     auto sent = BenchClock::now();
@@ -132,26 +100,13 @@ void playRound(PtyProgram& game, Figures& figures) {
 
     double cpuBefore = cpuTimeMs(game.pid);
     std::size_t mark = game.output.size();
-    auto entered = BenchClock::now();
-    send(game, "\r");
-    bool cleared = false;  // the round first blanks the last round's amount
-    auto announced = readUntil(
-        game,
-        [&](const ScreenModel& screen) {
-            cleared = cleared || !amountShown(screen);
-            return cleared && amountShown(screen);
-        },
-        "the result announcement");
+    RoundTimes round = finishRound(game);
     double bytes = static_cast<double>(game.output.size() - mark);
-    bool threeOfAKind = cellAt(game.screen, 38, 10) == cellAt(game.screen, 40, 10) &&
-                        cellAt(game.screen, 40, 10) == cellAt(game.screen, 42, 10);
-    auto nextPrompt = readUntil(
-        game, [](const ScreenModel& screen) { return stakeDigitIs(screen, U' '); }, "the next stake prompt");
     settle(game, 20ms);
     double cpuAfter = cpuTimeMs(game.pid);
 
-    (threeOfAKind ? figures.spinWithSiren : figures.spin).samples.push_back(ms(announced - entered));
-    if (!threeOfAKind) figures.sweep.samples.push_back(ms(nextPrompt - announced));
+    (round.threeOfAKind ? figures.spinWithSiren : figures.spin).samples.push_back(ms(round.announced - round.entered));
+    if (!round.threeOfAKind) figures.sweep.samples.push_back(ms(round.nextPrompt - round.announced));
     figures.bytesPerSpin.samples.push_back(bytes);
     figures.cpuPerSpin.samples.push_back(cpuAfter - cpuBefore);
 }
@@ -159,21 +114,13 @@ void playRound(PtyProgram& game, Figures& figures) {
 // One game: start-up, name, key echo, idling, ten rounds, as the plan says; then a stake above
 // the purse ends it. False when it did not end with exit code 1 and the terminal given back.
 bool playGame(const std::string& kestrom, const GamePlan& plan, Figures& figures) {
-    char directory[] = "/tmp/kestrom-bench-XXXXXX";
-    if (mkdtemp(directory) == nullptr) {
-        std::perror("kestrom-bench: mkdtemp");
-        std::exit(benchBroken);
-    }
+    std::string directory = playingDirectory();
     std::vector<EnvironmentSetting> environment;
     if (plan.audioDriver != nullptr) environment.push_back({"SDL_AUDIODRIVER", plan.audioDriver});
-    PtyProgram game = startInPty(kestrom, {}, directory, environment);
-    readUntil(game, cabinetShown, "the cabinet");
-    settle(game, 15ms);
+    PtyProgram game = startGame(kestrom, directory, environment);
     plan.startUp->samples.push_back(ms(firstShown(game) - game.launched));
 
-    send(game, "Bench\r");
-    readUntil(
-        game, [](const ScreenModel& screen) { return contains(rowText(screen, 5), "10000"); }, "the stake prompt");
+    enterName(game);
     settle(game, 300ms);
 
     for (int key = 0; plan.playsRounds && key < echoKeysPerGame; ++key) {
@@ -255,16 +202,17 @@ void measureMachineSleep(Figures& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kestrom_pty_bench PATH-TO-KESTROM PATH-TO-KESTROM_SIREN_BENCH\n");
+    bool soundOnly = argc == 4 && std::string_view(argv[3]) == "--sound-only";
+    if (argc != 3 && !soundOnly) {
+        std::fprintf(stderr, "usage: kestrom_pty_bench PATH-TO-KESTROM PATH-TO-KESTROM_SIREN_BENCH [--sound-only]\n");
         return 2;
     }
     Figures figures;
     std::vector<GamePlan> plans;
-    for (int game = 0; game < games; ++game) {
+    for (int game = 0; game < games && !soundOnly; ++game) {
         plans.push_back({nullptr, &figures.startUp, game < idleGames ? &figures.idleCpu : nullptr, true});
     }
-    for (int game = 0; game < soundDeviceGames; ++game) {
+    for (int game = 0; game < soundDeviceGames && !soundOnly; ++game) {
         plans.push_back({"dummy", &figures.startUpWithSound, &figures.idleCpuWithSound, false});
     }
     bool allEnded = true;
@@ -272,22 +220,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game %zu of %zu...\n", game + 1, plans.size());
         allEnded = playGame(argv[1], plans[game], figures) && allEnded;
     }
-    std::fprintf(stderr, "siren...\n");
-    measureSiren(argv[2], figures);
-    measureMachineSleep(figures);
+    if (!soundOnly) {
+        std::fprintf(stderr, "siren...\n");
+        measureSiren(argv[2], figures);
+        measureMachineSleep(figures);
+    }
+    SoundFigures sound;
+    measureIdleAfterAWin(argv[1], sound);
+    measureStartUpAgainstNone(argv[1], sound);
+    measureFirstClickAfterSilence(argv[1], sound);
 
     std::vector<Figure> table{
-        figures.startUp,    figures.startUpWithSound,
-        figures.idleCpu,    figures.idleCpuWithSound,
-        figures.keyEcho,    figures.spin,
-        figures.siren,      figures.bytesPerSpin,
-        figures.peakMemory, figures.cpuPerSpin,
-        figures.sweep,      figures.spinWithSiren,
-        figures.gameOver,   figures.sirenStep,
+        figures.startUp,         figures.startUpWithSound, sound.startUpAgainstNone,
+        figures.idleCpu,         figures.idleCpuWithSound, sound.idleCpuAfterWin,
+        sound.wakeUpsAfterWin,   figures.keyEcho,          figures.spin,
+        sound.firstClickAfterSilence, figures.siren,       figures.bytesPerSpin,
+        figures.peakMemory,      figures.cpuPerSpin,       figures.sweep,
+        figures.spinWithSiren,   figures.gameOver,         figures.sirenStep,
         figures.machineSleep,
     };
+    if (soundOnly) table = {sound.startUpAgainstNone, sound.idleCpuAfterWin, sound.wakeUpsAfterWin, sound.firstClickAfterSilence};
     printTable(stdout, table);
-    std::printf("\nEvery game ended with exit code 1 and the terminal given back: %s\n", allEnded ? "yes" : "NO");
+    if (!soundOnly) std::printf("\nEvery game ended with exit code 1 and the terminal given back: %s\n", allEnded ? "yes" : "NO");
     bool anyFailed = !allEnded;
     for (const Figure& figure : table) anyFailed = anyFailed || failed(figure);
     return anyFailed ? 1 : 0;

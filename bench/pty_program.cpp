@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 double ms(BenchClock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -140,4 +141,29 @@ double peakResidentMiB(pid_t pid) {
     }
     std::fprintf(stderr, "kestrom-bench: no VmHWM for process %d\n", static_cast<int>(pid));
     std::exit(benchBroken);
+}
+
+long contextSwitches(pid_t pid) {
+    long total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream file(task.path() / "status");
+        for (std::string line; std::getline(file, line);) {
+            std::size_t colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            std::string_view key = std::string_view(line).substr(0, colon);
+            if (key == "voluntary_ctxt_switches" || key == "nonvoluntary_ctxt_switches") total += std::stol(line.substr(colon + 1));
+        }
+    }
+    return total;
+}
+
+int threadsNamed(pid_t pid, std::string_view prefix) {
+    int threads = 0;
+    std::error_code gone;  // a thread may end while it is looked at
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", gone)) {
+        std::ifstream file(task.path() / "comm");
+        std::string name;
+        if (std::getline(file, name) && name.starts_with(prefix)) ++threads;
+    }
+    return threads;
 }

@@ -67,3 +67,10 @@ double cpuTimeMs(pid_t pid);
 
 // The peak resident set size (VmHWM) in MiB.
 double peakResidentMiB(pid_t pid);
+
+// The times the process's threads have been switched off a processor (voluntary and not), all
+// its live threads together: each is a wake-up, or a preemption of a thread awake.
+long contextSwitches(pid_t pid);
+
+// The number of the process's threads whose name begins with prefix.
+int threadsNamed(pid_t pid, std::string_view prefix);

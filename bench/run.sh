@@ -4,10 +4,14 @@
 # build-bench (RelWithDebInfo), plays five games of ten rounds in an 80 x 25 pseudo-terminal
 # (three of them idle 10 s at the stake prompt), three more games that start and idle with SDL's
 # dummy audio driver standing in for a sound card, the siren five times on the terminal host's
-# clock; then three games of kestrom-window on a virtual X display (start-up to the first complete
-# frame, idle CPU with the audio thread, CPU per spin, peak memory); prints the two tables and
-# writes them, with the machine they ran on, to bench/RESULTS.md.
-# Run by hand, not by CI: it takes about 5 minutes; keep the machine otherwise quiet.
+# clock, the sound device's rows (idle after a won round once the device has closed, start-up
+# with a device against none in ten pairs, the first click after 10 s of silence through SDL's
+# disk driver); then three games of kestrom-window on a virtual X display (start-up to the first
+# complete frame, idle CPU with the audio thread, CPU per spin, peak memory); prints the two
+# tables and writes them, with the machine they ran on, to bench/RESULTS.md.
+# Run by hand, not by CI: it takes about 7 minutes; keep the machine otherwise quiet.
+# The sound device's rows alone, while working on them (nothing written):
+#   build-bench/bench/kestrom_pty_bench "$PWD/build-bench/shell/kestrom" "$PWD/build-bench/bench/kestrom_siren_bench" --sound-only
 # Usage: bench/run.sh        Exit code 1 when a figure misses its bound, 3 when it could not measure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
