@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -60,12 +61,13 @@ void startAudio() {
     pthread_sigmask(SIG_BLOCK, &all, &previous);
     worker = std::thread(serveDevice);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    std::atexit(closeAudio);  // whatever way the program ends, the thread is joined first
 }
 
 void expectSound() {
     std::lock_guard held(lock);
     demandAudio(demand, hostNow());
-    if (!deviceOpen) changed.notify_one();
+    if (available && !deviceOpen) changed.notify_one();
 }
 
 void playTone(std::uint32_t time, std::uint16_t hz) {
