@@ -53,7 +53,6 @@ void serveDevice() {
 void startAudio() {
     if (worker.joinable()) return;
     prepareAudioDevice();
-    demandAudio(demand, hostNow());  // opened beside the first frame, and held a while
     // The signals stay with the main thread: the audio threads (this one and SDL's, which
     // inherit its mask) never run a handler.
     sigset_t all, previous;

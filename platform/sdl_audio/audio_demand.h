@@ -16,7 +16,7 @@ struct AudioDemand {
     std::uint32_t heldUntil = 0;   // time weeks old is never compared across the clock's wrap
 };
 
-// A key, or the start: the device is wanted from now on for audioHoldMs.
+// A key came in: the device is wanted from now on for audioHoldMs.
 void demandAudio(AudioDemand& demand, std::uint32_t now);
 
 // A tone change from time on; false when it changes nothing (silence stamped after silence), so

@@ -141,7 +141,7 @@ void openTerminal() {
     prepareStderrCapture();
     std::atexit(closeTerminal);
     takeOver();
-    startAudio();  // with standard error held back already; the device opens beside the first frame
+    startAudio();  // with standard error held back already; the device opens at the first key
 }
 
 // The audio layer's thread stops first, as it holds standard error back while it opens or closes
