@@ -5,7 +5,7 @@
 # (three of them idle 10 s at the stake prompt), three more games that start and idle with SDL's
 # dummy audio driver standing in for a sound card, the siren five times on the terminal host's
 # clock, the sound device's rows (idle after a won round once the device has closed, start-up
-# with a device against none in ten pairs, the first click after 10 s of silence through SDL's
+# with a device against none in twenty pairs, the first click after 10 s of silence through SDL's
 # disk driver); then three games of kestrom-window on a virtual X display (start-up to the first
 # complete frame, idle CPU with the audio thread, CPU per spin, peak memory); prints the two
 # tables and writes them, with the machine they ran on, to bench/RESULTS.md.

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int idleRuns = 3;
-constexpr int startUpPairs = 10;
+constexpr int startUpPairs = 20;
 constexpr int firstClickRuns = 3;
 constexpr auto idleLength = 10s;
 constexpr int samplesPerMs = 48;  // the rate the game asks for and the disk driver grants
