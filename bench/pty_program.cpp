@@ -128,6 +128,38 @@ double cpuTimeMs(pid_t pid) {
     return total / 1e6;
 }
 
+namespace {
+
+double statusField(const std::filesystem::path& status, const std::string& field) {
+    std::ifstream file(status);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size()));
+    }
+    return 0;
+}
+
+}  // namespace
+
+ThreadCounters threadCounters(pid_t pid) {
+    ThreadCounters counters;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream schedstat(task.path() / "schedstat"), comm(task.path() / "comm");
+        double runNs = 0;
+        std::string name;
+        if (!(schedstat >> runNs)) continue;  // ended meanwhile
+        std::getline(comm, name);
+        double wakeUps = statusField(task.path() / "status", "voluntary_ctxt_switches:");
+        counters.cpuMs += runNs / 1e6;
+        counters.wakeUps += wakeUps;
+        if (name.rfind("SDLAudio", 0) == 0) {
+            counters.audioCpuMs += runNs / 1e6;
+            counters.audioWakeUps += wakeUps;
+        }
+    }
+    return counters;
+}
+
 double peakResidentMiB(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/status");
     std::string line;

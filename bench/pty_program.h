@@ -65,6 +65,15 @@ int readToEnd(PtyProgram& program, BenchClock::duration limit = 30s);
 // Processor time of all the process's threads (user + system), in ms, at ns resolution.
 double cpuTimeMs(pid_t pid);
 
+// What the process's threads have cost so far: processor time in ms and voluntary context
+// switches (each a sleep the thread woke from), of all of them and of SDL's audio thread alone
+// (named "SDLAudio..."), which runs for the sound device beside the game.
+struct ThreadCounters {
+    double cpuMs = 0, audioCpuMs = 0;
+    double wakeUps = 0, audioWakeUps = 0;
+};
+ThreadCounters threadCounters(pid_t pid);
+
 // The peak resident set size (VmHWM) in MiB.
 double peakResidentMiB(pid_t pid);
 

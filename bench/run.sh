@@ -7,9 +7,10 @@
 # clock, the sound device's rows (idle after a won round once the device has closed, start-up
 # with a device against none in twenty pairs, the first click after 10 s of silence through SDL's
 # disk driver); then three games of kestrom-window on a virtual X display (start-up to the first
-# complete frame, idle CPU with the audio thread, CPU per spin, peak memory); prints the two
+# complete frame, idle CPU with the audio thread, CPU per spin, peak memory) and three more at each
+# of scales 2 and 3 (CPU and wake-ups while a legend entry blinks, CPU per spin); prints the two
 # tables and writes them, with the machine they ran on, to bench/RESULTS.md.
-# Run by hand, not by CI: it takes about 7 minutes; keep the machine otherwise quiet.
+# Run by hand, not by CI: it takes about 8 minutes; keep the machine otherwise quiet.
 # The sound device's rows alone, while working on them (nothing written):
 #   build-bench/bench/kestrom_pty_bench "$PWD/build-bench/shell/kestrom" "$PWD/build-bench/bench/kestrom_siren_bench" --sound-only
 # Usage: bench/run.sh        Exit code 1 when a figure misses its bound, 3 when it could not measure.
@@ -25,8 +26,10 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date +%s)
 status=0
 table=$("$build/bench/kestrom_pty_bench" "$build/shell/kestrom" "$build/bench/kestrom_siren_bench") || status=$?
+# A round in the window may cost at most twice the terminal's: its median, in ms.
+terminalSpin=$(awk -F'|' '$2 ~ /^ CPU per spin $/ { print $4 + 0 }' <<<"$table")
 windowStatus=0
-windowTable=$("$build/bench/kestrom_window_bench") || windowStatus=$?
+windowTable=$("$build/bench/kestrom_window_bench" "$terminalSpin") || windowStatus=$?
 ((windowStatus <= status)) || status=$windowStatus
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 took=$(($(date +%s) - started))

@@ -2,7 +2,8 @@
 // Measures the web page in headless Chromium, served from the built folder on 127.0.0.1 with
 // caching off: the bytes the browser receives until the first complete frame (the game's first
 // wait for the player), the time from navigation to that frame, and the CPU time of the page's
-// renderer process (and of the whole browser) while the page waits at the stake prompt. Prints a
+// renderer process (and of the whole browser) while the page waits at its blinking name prompt and
+// at the stake prompt. Prints a
 // table in the format of bench/RESULTS.md; with --write, puts it there in place of the last one.
 // The idle figure is the median of five runs of 10 s: one of them often holds a burst of the
 // browser's own work some 30 s after the load, with the sound off as well.
@@ -86,6 +87,15 @@ const game = await launchBrowser();
 await navigate(game, site.url);
 await sleep(1000);
 const renderer = await busiestRenderer(game);
+await sleep(5000);  // past the load's own work
+const blinkingCpu = [];
+const blinkingBrowserCpu = [];
+for (let run = 0; run < 5; ++run) {
+  const [page, browser] = await idleCpuPercent(game, renderer, 10);
+  blinkingCpu.push(page);
+  blinkingBrowserCpu.push(browser);
+  console.error(`name prompt run ${run + 1}: the page ${page.toFixed(3)} %, the browser ${browser.toFixed(2)} % of a core`);
+}
 await pressKey(game, 'Enter');  // no name: the stake prompt, with the sound started by the key
 await sleep(5000);              // past the sound's suspension after a silence
 const rendererCpu = [];
@@ -108,6 +118,10 @@ const rows = [
     `${median(bytes).toFixed(1)} KiB`, spread(bytes, 1, 'KiB'), frames.length, 'under 400 KB', median(bytes) * 1024 < 400000],
   ['first frame', 'navigation to the first complete frame (the name prompt waiting for a key)',
     `${median(ms).toFixed(0)} ms`, spread(ms, 0, 'ms'), frames.length, '-', null],
+  ['CPU at the blinking name prompt', 'the page\'s renderer process while the name prompt blinks, before any key, for 10 s',
+    `${median(blinkingCpu).toFixed(3)} % of a core`, spread(blinkingCpu, 3, '% of a core'), blinkingCpu.length, 'under 0.5 %', median(blinkingCpu) < 0.5],
+  ['CPU at the blinking name prompt, whole browser', 'all of headless Chromium\'s processes meanwhile: the canvas is composited outside the page\'s renderer',
+    `${median(blinkingBrowserCpu).toFixed(2)} % of a core`, spread(blinkingBrowserCpu, 2, '% of a core'), blinkingBrowserCpu.length, '-', null],
   ['idle CPU of the page', 'the page\'s renderer process (the game, its drawing and its audio worklet) at the stake prompt for 10 s',
     `${median(rendererCpu).toFixed(3)} % of a core`, spread(rendererCpu, 3, '% of a core'), rendererCpu.length, 'under 1 %', median(rendererCpu) < 1],
   ['idle CPU, whole browser', 'all of headless Chromium\'s processes meanwhile (its own housekeeping included)',

@@ -2,12 +2,17 @@
 // Plays kestrom-window on a virtual X display (Xvfb) as a player would and measures it: exec to
 // the first complete frame of the cabinet (seen through the X server, pixel for pixel), processor
 // use while idling at the stake prompt, audio thread included (SDL's dummy audio driver standing
-// in for a sound card), processor time of a round, peak memory. One Markdown table of median,
-// spread, bound and verdict goes to standard output, progress to standard error.
-// Usage: kestrom_window_bench   Exit code 1 when a figure misses its bound, 3 when it could not measure.
+// in for a sound card), processor time of a round, peak memory; then, at scales 2 and 3, the
+// processor time and wake-ups while a legend entry blinks after a won round, and at scale 3 the
+// processor time of a round. One Markdown table of median, spread, bound and verdict goes to
+// standard output, progress to standard error.
+// Usage: kestrom_window_bench [terminal's CPU per spin in ms]   Exit code 1 when a figure misses
+// its bound, 3 when it could not measure. Given the terminal's figure, a round at any scale must
+// cost at most twice as much.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "bench/figures.h"
@@ -20,6 +25,13 @@ constexpr int games = 3;
 constexpr int roundsPerGame = 5;
 constexpr auto idleLength = 10s;
 
+// A round's processor time without SDL's audio thread, at that scale: what the game itself pays to
+// draw, against the terminal's round (which runs without a sound device).
+Figure gameCostPerSpin(int scale) {
+    return nominal(("CPU per spin without audio at scale " + std::to_string(scale)).c_str(),
+                   "user + system time of a whole round, SDL's audio thread left out", "ms", 2, "-");
+}
+
 struct Figures {
     Figure startUp = bounded("start-up", "exec to the first complete frame of the cabinet in the window", "ms", 1,
                              "under 300 ms", 0, 300);
@@ -29,6 +41,28 @@ struct Figures {
                                 "ms", 2, "under 100 ms", 0, 100);
     Figure peakMemory = bounded("peak memory", "maximum resident size (VmHWM) after the rounds", "MiB", 2,
                                 "under 40 MiB", 0, 40);
+    Figure gameCpuPerSpin = gameCostPerSpin(1);
+};
+
+// At the bet line after a won round, a legend entry blinking, for 10 s; then rounds.
+struct BlinkFigures {
+    Figure cpu, gameCpu, wakeUps, gameWakeUps, cpuPerSpin, gameCpuPerSpin;
+    explicit BlinkFigures(int scale) : gameCpuPerSpin(gameCostPerSpin(scale)) {
+        std::string at = " at scale " + std::to_string(scale);
+        cpu = bounded(("blinking CPU" + at).c_str(),
+                      "user + system time of all threads, audio included, at the bet line after a won round (a legend entry blinks) for 10 s",
+                      "% of a core", 3, "under 0.5 %", 0, 0.5);
+        gameCpu = bounded(("blinking CPU without audio" + at).c_str(), "the same, SDL's audio thread left out", "% of a core",
+                          3, "under 0.5 %", 0, 0.5);
+        wakeUps = bounded(("blinking wake-ups" + at).c_str(),
+                          "voluntary context switches of all threads per second meanwhile, SDL's audio thread included",
+                          "/s", 1, "at most 15/s", 0, 15);
+        gameWakeUps = bounded(("blinking wake-ups without audio" + at).c_str(),
+                              "the same, SDL's audio thread left out (2 blink phases a second: 4.3 presents)", "/s", 1,
+                              "at most 15/s", 0, 15);
+        cpuPerSpin = nominal(("CPU per spin" + at).c_str(), "user + system time of one whole round, Enter to the next stake prompt",
+                             "ms", 2, "-");
+    }
 };
 
 [[noreturn]] void broken(const char* what) {
@@ -38,6 +72,43 @@ struct Figures {
 
 void await(bool happened, const char* what) {
     if (!happened) broken(what);
+}
+
+// What the game's threads cost between two readings, in all and without SDL's audio thread.
+struct Cost {
+    double cpuMs, gameCpuMs, wakeUps, gameWakeUps;
+};
+
+Cost costBetween(const ThreadCounters& before, const ThreadCounters& after) {
+    return {after.cpuMs - before.cpuMs, after.cpuMs - after.audioCpuMs - (before.cpuMs - before.audioCpuMs),
+            after.wakeUps - before.wakeUps, after.wakeUps - after.audioWakeUps - (before.wakeUps - before.audioWakeUps)};
+}
+
+// A stake of 1 and Enter, to the next stake prompt: what the round cost.
+template <typename Check>
+Cost playRound(WindowGame& game, Check betLine) {
+    ThreadCounters before = threadCounters(game.pid());
+    game.type("1");
+    game.keys({"Return"});
+    await(eventually([&] { return !betLine(); }), "the spin never started");
+    await(eventually(betLine), "the round never ended");
+    return costBetween(before, threadCounters(game.pid()));
+}
+
+// Rounds, each one's cost a sample of the two figures.
+template <typename Check>
+void playRounds(WindowGame& game, Check betLine, Figure& cpuPerSpin, Figure& gameCpuPerSpin) {
+    for (int round = 0; round < roundsPerGame; ++round) {
+        Cost cost = playRound(game, betLine);
+        cpuPerSpin.samples.push_back(cost.cpuMs);
+        gameCpuPerSpin.samples.push_back(cost.gameCpuMs);
+    }
+}
+
+void endGame(WindowGame& game) {
+    game.keys({"F10"});
+    game.type("1");
+    if (game.exitCode() != 1) broken("the game did not end with exit code 1");
 }
 
 void playOneGame(const FontGlyphs& font, const TextScreen& cabinet, Figures& figures) {
@@ -63,31 +134,68 @@ void playOneGame(const FontGlyphs& font, const TextScreen& cabinet, Figures& fig
     std::this_thread::sleep_for(idleLength);
     figures.idleCpu.samples.push_back(100 * (cpuTimeMs(game.pid()) - before) / ms(BenchClock::now() - idleStart));
 
-    for (int round = 0; round < roundsPerGame; ++round) {
-        double cpuBefore = cpuTimeMs(game.pid());
-        game.type("1");
-        game.keys({"Return"});
-        await(eventually([&] { return !betLine(); }), "the spin never started");
-        await(eventually(betLine), "the round never ended");
-        figures.cpuPerSpin.samples.push_back(cpuTimeMs(game.pid()) - cpuBefore);
-    }
+    playRounds(game, betLine, figures.cpuPerSpin, figures.gameCpuPerSpin);
     figures.peakMemory.samples.push_back(peakResidentMiB(game.pid()));
-    game.keys({"F10"});
-    game.type("1");
-    if (game.exitCode() != 1) broken("the game did not end with exit code 1");
+    endGame(game);
+}
+
+// A game of KESTROM_SEED=1, whose first round wins, on a desktop with room for that scale: the
+// blinking bet line measured, then rounds.
+void playBlinkingGame(const FontGlyphs& font, int scale, BlinkFigures& figures) {
+    XDisplay display(scale == 2 ? 1600 : 2400, scale == 2 ? 900 : 1350);  // room for that scale, not more
+    WindowGame game(display, {"KESTROM_SEED=1"});
+    await(game.waitForWindow(), "no window");
+    auto shot = [&] { return atScaleOne(game.capture(), scale); };
+    await(eventually([&] { return showsText(shot(), font, 32, 19, "Ваше имя : "); }), "no name prompt");
+    game.focus();
+    game.type("bench");
+    game.keys({"Return"});
+    auto betLine = [&] { return showsText(shot(), font, 34, 7, "Ставка -       "); };
+    await(eventually(betLine), "no stake prompt");
+    playRound(game, betLine);
+    Picture first = shot();
+    await(eventually([&] { return shot() != first; }, 2s), "nothing blinks after the first round (not won?)");
+    ThreadCounters before = threadCounters(game.pid());
+    auto start = BenchClock::now();
+    std::this_thread::sleep_for(idleLength);
+    Cost blinking = costBetween(before, threadCounters(game.pid()));
+    double seconds = ms(BenchClock::now() - start) / 1000;
+    figures.cpu.samples.push_back(blinking.cpuMs / seconds / 10);
+    figures.gameCpu.samples.push_back(blinking.gameCpuMs / seconds / 10);
+    figures.wakeUps.samples.push_back(blinking.wakeUps / seconds);
+    figures.gameWakeUps.samples.push_back(blinking.gameWakeUps / seconds);
+    if (scale == 3) playRounds(game, betLine, figures.cpuPerSpin, figures.gameCpuPerSpin);
+    endGame(game);
+}
+
+// Bounds a round's processor time at that scale to twice the terminal's, when it is known.
+void boundByTerminal(Figure& figure, double terminalMs) {
+    if (terminalMs <= 0) return;
+    char bound[64];
+    std::snprintf(bound, sizeof bound, "at most 2 x the terminal's %.2f ms", terminalMs);
+    figure = bounded(figure.name.c_str(), figure.what.c_str(), figure.unit.c_str(), figure.decimals, bound, 0, 2 * terminalMs);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    double terminalSpinMs = argc > 1 ? std::atof(argv[1]) : 0;
     FontGlyphs font = readPsf1Font(KESTROM_FONT_PATH);
     TextScreen cabinet = readGoldenScreen(CABINET_GOLDEN);
     Figures figures;
+    BlinkFigures atTwo(2), atThree(3);
+    boundByTerminal(figures.gameCpuPerSpin, terminalSpinMs);
+    boundByTerminal(atThree.gameCpuPerSpin, terminalSpinMs);
     for (int game = 0; game < games; ++game) {
         std::fprintf(stderr, "kestrom-window-bench: game %d of %d\n", game + 1, games);
         playOneGame(font, cabinet, figures);
+        playBlinkingGame(font, 2, atTwo);
+        playBlinkingGame(font, 3, atThree);
     }
-    std::vector<Figure> table = {figures.startUp, figures.idleCpu, figures.cpuPerSpin, figures.peakMemory};
+    std::vector<Figure> table = {figures.startUp,      figures.idleCpu,      figures.cpuPerSpin,   figures.peakMemory,
+                                 figures.gameCpuPerSpin, atTwo.cpu,          atTwo.gameCpu,        atTwo.wakeUps,
+                                 atTwo.gameWakeUps,    atThree.cpu,          atThree.gameCpu,      atThree.wakeUps,
+                                 atThree.gameWakeUps,  atThree.cpuPerSpin,   atThree.gameCpuPerSpin};
     printTable(stdout, table);
     for (const Figure& figure : table)
         if (failed(figure)) return 1;

@@ -17,17 +17,6 @@ void putPixel(std::span<std::uint8_t, rasterBytes> pixels, int x, int y, const R
     pixels[at + 2] = static_cast<std::uint8_t>(colour.blue);
 }
 
-void rasterizeCell(VideoCell cell, const Font& font, int left, int top, std::span<std::uint8_t, rasterBytes> pixels) {
-    const Rgb& foreground = vgaRgb[cell.attribute & 0x0F];
-    const Rgb& background = vgaRgb[(cell.attribute >> 4) & 0x07];
-    for (int row = 0; row < glyphHeight; ++row) {
-        for (int column = 0; column < cellWidth; ++column) {
-            bool lit = cellPixelLit(font, cell.character, row, column);
-            putPixel(pixels, left + column, top + row, lit ? foreground : background);
-        }
-    }
-}
-
 }  // namespace
 
 bool cellPixelLit(const Font& font, std::uint8_t character, int row, int column) {
@@ -39,8 +28,31 @@ bool cellPixelLit(const Font& font, std::uint8_t character, int row, int column)
 void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown, std::span<std::uint8_t, rasterBytes> pixels) {
     for (int row = 0; row < videoRows; ++row) {
         for (int column = 0; column < videoColumns; ++column) {
-            VideoCell cell = visibleCell(page.cells[row][column], blinkShown);
-            rasterizeCell(cell, font, column * cellWidth, row * glyphHeight, pixels);
+            rasterizeCell(visibleCell(page.cells[row][column], blinkShown), font, row, column, pixels);
+        }
+    }
+}
+
+void rasterizeCell(VideoCell cell, const Font& font, int row, int column, std::span<std::uint8_t, rasterBytes> pixels) {
+    const Rgb& foreground = vgaRgb[cell.attribute & 0x0F];
+    const Rgb& background = vgaRgb[(cell.attribute >> 4) & 0x07];
+    int left = column * cellWidth, top = row * glyphHeight;
+    for (int y = 0; y < glyphHeight; ++y) {
+        for (int x = 0; x < cellWidth; ++x) {
+            bool lit = cellPixelLit(font, cell.character, y, x);
+            putPixel(pixels, left + x, top + y, lit ? foreground : background);
+        }
+    }
+}
+
+void rasterizeChanges(const ScreenTracker& tracker, const ScreenChanges& changes, const Font& font,
+                      std::span<std::uint8_t, rasterBytes> pixels) {
+    for (int index = 0; index < changes.rectCount; ++index) {
+        const CellRect& rect = changes.rects[index];
+        for (int row = rect.row; row < rect.row + rect.rows; ++row) {
+            for (int column = rect.column; column < rect.column + rect.columns; ++column) {
+                rasterizeCell(tracker.presented[row][column], font, row, column, pixels);
+            }
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "platform/font.h"
+#include "platform/screen_tracker.h"
 #include "platform/video.h"
 
 inline constexpr int cellWidth = 9;
@@ -19,6 +20,21 @@ inline constexpr std::size_t rasterBytes = std::size_t{rasterWidth} * rasterHeig
 
 // Whether the cell's pixel (0-8 across, 0-15 down) shows the foreground.
 bool cellPixelLit(const Font& font, std::uint8_t character, int row, int column);
+
+// One cell as it shows (its blink already resolved) at its place in the pixels.
+void rasterizeCell(VideoCell cell, const Font& font, int row, int column, std::span<std::uint8_t, rasterBytes> pixels);
+
+// The cells a present changes, as the tracker recorded them presented.
+void rasterizeChanges(const ScreenTracker& tracker, const ScreenChanges& changes, const Font& font,
+                      std::span<std::uint8_t, rasterBytes> pixels);
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+constexpr PixelRect pixelRectOf(const CellRect& cells) {
+    return {cells.column * cellWidth, cells.row * glyphHeight, cells.columns * cellWidth, cells.rows * glyphHeight};
+}
 
 // Pixels row by row from the top left, three bytes each: red, green, blue.
 void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown, std::span<std::uint8_t, rasterBytes> pixels);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The canvas: each frame the game's host hands over (720 x 400 RGBA) is put on it as it is, and
-// the canvas is shown at the largest whole-number scale of device pixels that fits, so every
-// pixel of the text mode stays a crisp square; the rest of the page is the letterbox.
+// The canvas: of each frame the game's host hands over (720 x 400 RGBA), the rectangles that
+// changed are put on it (the rest stands as drawn before), and the canvas is shown at the largest
+// whole-number scale of device pixels that fits, so every pixel of the text mode stays a crisp
+// square; the rest of the page is the letterbox.
 export function createScreen(canvas, container) {
   const context = canvas.getContext('2d', { alpha: false });
   let image = null;
@@ -17,10 +18,16 @@ export function createScreen(canvas, container) {
   fit();
 
   return {
-    present(pixels, width, height) {
+    // changed: [x, y, width, height] rectangles; the first frame covers the whole canvas.
+    present(pixels, width, height, changed) {
       if (!image || image.width !== width || image.height !== height) image = context.createImageData(width, height);
-      image.data.set(pixels);
-      context.putImageData(image, 0, 0);
+      for (const [x, y, w, h] of changed) {
+        for (let row = y; row < y + h; ++row) {
+          const start = (row * width + x) * 4;
+          image.data.set(pixels.subarray(start, start + w * 4), start);
+        }
+        context.putImageData(image, 0, 0, x, y, w, h);
+      }
     },
   };
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/blink.h"
+#include "platform/screen_tracker.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/video.h"
@@ -19,11 +19,7 @@ int foregrounds = 16;  // foreground colours with a pair of their own; 8 when br
 // a terminal with only 64 pairs needs it too, as light grey on black.
 bool pairZeroUsed = false;
 
-VideoCell drawnCells[videoRows][videoColumns];  // each cell as last drawn, blinking resolved
 bool fullRedraw = true;
-std::uint32_t drawnGeneration = 0;
-bool drawnBlinkShown = true;
-bool drawnAnyBlink = false;
 int drawnColumns = 0;
 int drawnLines = 0;
 int cursorVisibility = -1;
@@ -100,22 +96,16 @@ void requestFullRedraw() {
 }
 
 void presentScreen(std::uint32_t time) {
-    bool shown = blinkShown(time);
-    bool resized = COLS != drawnColumns || LINES != drawnLines;
-    if (!fullRedraw && !resized && shownScreen().generation == drawnGeneration && (!drawnAnyBlink || shown == drawnBlinkShown)) {
-        return;
-    }
-    bool everything = fullRedraw || resized;
-    if (everything) {
+    if (fullRedraw || COLS != drawnColumns || LINES != drawnLines) forgetPresentedScreen(presentedScreen);
+    ScreenChanges changes = takeScreenChanges(presentedScreen, shownScreen(), time);
+    if (!changes.changed) return;
+    if (changes.everything) {
         erase();
         clearok(curscr, TRUE);
     }
     fullRedraw = false;
-    drawnGeneration = shownScreen().generation;
-    drawnBlinkShown = shown;
     drawnColumns = COLS;
     drawnLines = LINES;
-    drawnAnyBlink = false;
     if (!screenFits()) {
         drawSizeNotice();
         setCursorVisibility(0);
@@ -123,27 +113,20 @@ void presentScreen(std::uint32_t time) {
         return;
     }
     int top = (LINES - videoRows) / 2, left = (COLS - videoColumns) / 2;
-    const VideoPage& page = shownScreen().page;
-    for (int row = 0; row < videoRows; ++row) {
-        for (int column = 0; column < videoColumns; ++column) {
-            drawnAnyBlink = drawnAnyBlink || attributeBlinks(page.cells[row][column].attribute);
-            VideoCell cell = visibleCell(page.cells[row][column], shown);
-            VideoCell& drawn = drawnCells[row][column];
-            if (!everything && drawn.character == cell.character && drawn.attribute == cell.attribute) continue;
-            drawn = cell;
-            drawCell(top + row, left + column, cell);
+    for (int index = 0; index < changes.rectCount; ++index) {
+        const CellRect& rect = changes.rects[index];
+        for (int row = rect.row; row < rect.row + rect.rows; ++row) {
+            for (int column = rect.column; column < rect.column + rect.columns; ++column) {
+                drawCell(top + row, left + column, presentedScreen.presented[row][column]);
+            }
         }
     }
-    if (shownScreen().cursorHidden) {
+    ShownScreen screen = shownScreen();
+    if (screen.cursorHidden) {
         setCursorVisibility(0);
     } else {
         setCursorVisibility(1);
-        move(top + page.cursorRow, left + page.cursorColumn);
+        move(top + screen.page.cursorRow, left + screen.page.cursorColumn);
     }
     refresh();
-}
-
-int msUntilDrawnBlinkChange(std::uint32_t time) {
-    if (!drawnAnyBlink) return -1;
-    return static_cast<int>(msUntilBlinkChange(time));
 }

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The real terminal as the game's host: the wall clock, the wait that shows the screen and
-// gathers the keys typed meanwhile, the signals acted on between two frames, and the exit that
-// gives the terminal back first.
+// The real terminal as the game's host: the wall clock, its surface for the platform's wait loop
+// (the keys typed, the signals acted on between two frames, the drawing, a poll() on the terminal
+// and the signals), and the exit that gives the terminal back first.
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/host.h"
+#include "platform/host_loop.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_audio/audio.h"
 #include "platform/seed.h"
@@ -22,7 +21,6 @@
 #include "platform/terminal/terminal_session.h"
 
 namespace {
-
 
 void serviceSignals() {
     while (int signal = takeSignal()) {
@@ -42,22 +40,6 @@ void serviceSignals() {
     }
 }
 
-// Sleeps until input, a signal, the deadline (when bounded) or the next blink change; true when
-// input or a signal arrived.
-bool sleepForInput(std::uint32_t deadline, bool bounded) {
-    std::uint32_t time = hostNow();
-    int timeout = -1;
-    if (bounded) timeout = deadline > time ? static_cast<int>(std::min<std::uint32_t>(deadline - time, INT_MAX)) : 0;
-    int blink = msUntilDrawnBlinkChange(time);
-    if (blink >= 0 && (timeout < 0 || blink < timeout)) timeout = blink;
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
-    int ready = poll(watched, 2, timeout);
-    if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        hostExit(hangUpExitCode);  // the terminal is gone
-    }
-    return ready != 0;
-}
-
 }  // namespace
 
 void hostStart() {
@@ -67,21 +49,24 @@ void hostStart() {
 
 std::uint32_t hostNow() { return wallClockMs(); }
 
-void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
-    KeyWake wake;
-    for (;;) {
-        serviceSignals();
-        readTerminalKeys();
-        if (keyboardHasKey()) expectSound();
-        presentScreen(hostNow());
-        bool woken = wake.woken();
-        if (!screenFits()) {
-            checkBreak();  // the game is paused until the terminal is large enough, but Ctrl-C still ends it
-        } else if ((wakeOnKey && woken) || hostNow() >= deadline) {
-            return;
-        }
-        bool arrived = sleepForInput(deadline, screenFits());
-        if (!arrived && screenFits() && hostNow() >= deadline) return;  // nothing new to read or show
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) { waitOnHost(deadline, wakeOnKey); }
+
+void hostTakeInput() {
+    serviceSignals();
+    readTerminalKeys();
+    if (keyboardHasKey()) expectSound();
+}
+
+void hostPresent(std::uint32_t now) { presentScreen(now); }
+
+bool hostPaused() { return !screenFits(); }
+
+// Input and signals both wake the game: the loop then reads what arrived.
+void hostSleep(int ms, bool) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
+    int ready = poll(watched, 2, ms);
+    if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        hostExit(hangUpExitCode);  // the terminal is gone
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_loop.h"
 #include "platform/keyboard.h"
 #include "platform/seed.h"
 #include "platform/web/dom_keys.h"
@@ -87,19 +88,14 @@ void hostStart() {
 
 std::uint32_t hostNow() { return static_cast<std::uint32_t>(emscripten_get_now() - startTime); }
 
-void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
-    KeyWake wake;
-    for (;;) {
-        std::uint32_t now = hostNow();
-        presentScreen(now);
-        bool woken = wake.woken();
-        if ((wakeOnKey && woken) || now >= deadline) return;
-        std::uint32_t wait = deadline - now;
-        int change = msUntilScreenChange(now);
-        if (change >= 0 && static_cast<std::uint32_t>(change) < wait) wait = static_cast<std::uint32_t>(change);
-        pageSleep(wait, wakeOnKey);
-    }
-}
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) { waitOnHost(deadline, wakeOnKey); }
+
+void hostTakeInput() {}  // the page hands each key over as it comes (webKeyDown, webPressKey), while the game sleeps
+
+bool hostPaused() { return false; }
+
+// The one point where the game hands control back to the page: Asyncify unwinds here.
+void hostSleep(int ms, bool wakeOnKey) { pageSleep(ms, wakeOnKey); }
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostNow()); }
 
@@ -115,11 +111,7 @@ std::uint64_t hostSeed() { return startSeed(); }
 // fresh instance; from then on this one's waits never end.
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     pageTone(hostNow(), 0, hostNow());
-    presentScreen(hostNow());
+    hostPresent(hostNow());
     pageEnd(code, finalText.data(), static_cast<int>(finalText.size()));
-    for (;;) {
-        int change = msUntilScreenChange(hostNow());
-        pageSleep(change < 0 ? -1 : change, false);
-        presentScreen(hostNow());
-    }
+    showScreenForever();
 }

@@ -3,47 +3,33 @@
 
 #include <emscripten.h>
 
-#include <array>
-#include <optional>
 #include <vector>
 
-#include "platform/blink.h"
-#include "platform/font.h"
-#include "platform/raster.h"
-#include "platform/video.h"
+#include "platform/host_loop.h"
+#include "platform/screen_pixels.h"
 
 namespace {
 
-std::optional<Font> font;
-std::array<std::uint8_t, rasterBytes> rgb;
+bool fontLoaded = false;
 std::vector<std::uint8_t> rgba(std::size_t{rasterWidth} * rasterHeight * 4, 0xFF);
 
-struct Shown {
-    bool valid = false;
-    std::uint32_t generation = 0;
-    bool blinkPhase = true;
-};
-Shown shown;
-
-bool anyCellBlinks() {
-    for (const auto& row : shownScreen().page.cells) {
-        for (const VideoCell& cell : row) {
-            if (attributeBlinks(cell.attribute)) return true;
+// The changed rectangles of the raster into the canvas's RGBA layout.
+void widenToRgba(std::span<const std::uint8_t, rasterBytes> rgb, const PixelRect& rect) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            std::size_t pixel = static_cast<std::size_t>(y) * rasterWidth + static_cast<std::size_t>(x);
+            rgba[pixel * 4] = rgb[pixel * 3];
+            rgba[pixel * 4 + 1] = rgb[pixel * 3 + 1];
+            rgba[pixel * 4 + 2] = rgb[pixel * 3 + 2];
         }
     }
-    return false;
 }
 
-void widenToRgba() {
-    for (std::size_t pixel = 0, count = std::size_t{rasterWidth} * rasterHeight; pixel < count; ++pixel) {
-        rgba[pixel * 4] = rgb[pixel * 3];
-        rgba[pixel * 4 + 1] = rgb[pixel * 3 + 1];
-        rgba[pixel * 4 + 2] = rgb[pixel * 3 + 2];
-    }
-}
-
-EM_JS(void, pagePresent, (const std::uint8_t* pixels, int width, int height), {
-    Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height);
+// The whole frame and the rectangles (x, y, width, height each) of it that changed.
+EM_JS(void, pagePresent, (const std::uint8_t* pixels, int width, int height, const PixelRect* rects, int count), {
+    const changed = [];
+    for (let index = 0; index < count; ++index) changed.push(Array.from(HEAP32.subarray(rects / 4 + index * 4, rects / 4 + index * 4 + 4)));
+    Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, changed);
 });
 
 }  // namespace
@@ -51,22 +37,15 @@ EM_JS(void, pagePresent, (const std::uint8_t* pixels, int width, int height), {
 bool loadScreenFont(std::span<const std::uint8_t> fontFile) {
     FontOrError parsed = parseFont(fontFile);
     if (!parsed.font) return false;
-    font = *parsed.font;
-    shown.valid = false;
+    useScreenFont(*parsed.font);
+    fontLoaded = true;
     return true;
 }
 
-void presentScreen(std::uint32_t time) {
-    if (!font) return;
-    bool phase = blinkShown(time);
-    bool blinkMatters = anyCellBlinks();
-    if (shown.valid && shown.generation == shownScreen().generation && (!blinkMatters || shown.blinkPhase == phase)) return;
-    rasterizePage(shownScreen().page, *font, phase, rgb);
-    widenToRgba();
-    pagePresent(rgba.data(), rasterWidth, rasterHeight);
-    shown = {true, shownScreen().generation, phase};
-}
-
-int msUntilScreenChange(std::uint32_t time) {
-    return anyCellBlinks() ? static_cast<int>(msUntilBlinkChange(time)) : -1;
+void hostPresent(std::uint32_t now) {
+    if (!fontLoaded) return;
+    PixelChanges changes = updateScreenPixels(now);
+    if (changes.rectCount == 0) return;
+    for (const PixelRect& rect : changes.changed()) widenToRgba(screenPixels(), rect);
+    pagePresent(rgba.data(), rasterWidth, rasterHeight, changes.rects.data(), changes.rectCount);
 }

@@ -2,7 +2,6 @@
 #include "platform/window/window_events.h"
 
 #include "platform/keyboard.h"
-#include "platform/window/window_frame.h"
 #include "platform/window/window_keys.h"
 #include "platform/window/window_screen.h"
 #include "platform/window/window_signals.h"
@@ -43,10 +42,6 @@ void handleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) endAsCtrlBreak();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redrawWindow();
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        forgetFrame();
         break;
     case SDL_KEYDOWN:
         takeKeyPress(event.key);

@@ -20,10 +20,10 @@ namespace {
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureCellWidth = 0;  // the screen the texture holds: 9-dot cells, or 8-dot
-    bool textureStale = true;  // the last frame is not in the texture yet
+    // The screen at scale 1 in the window surface's own pixel format, so that scaling it into the
+    // window is a plain stretch; made anew when that format or the cells (9-dot, 8-dot) change.
+    SDL_Surface* picture = nullptr;
+    int pictureCellWidth = 0;
     bool fullScreen = false;
     bool displayLost = false;
     // The size the X server gives the window, read again whenever the window may have changed.
@@ -67,32 +67,22 @@ void endForLostDisplay(const char* displayName) {
     hostExit(hangUpExitCode);
 }
 
-// The texture for the screen of those cells, made anew when the other one is needed.
-void useTexture(int cells) {
-    if (screen.texture != nullptr && screen.textureCellWidth == cells) return;
-    if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
+bool pictureFits(const SDL_Surface* surface, int cells) {
+    return screen.picture != nullptr && screen.pictureCellWidth == cells && screen.picture->format->format == surface->format->format;
+}
+
+bool makePicture(const SDL_Surface* surface, int cells) {
+    if (screen.picture != nullptr) SDL_FreeSurface(screen.picture);
+    Uint32 format = surface->format->format;
     int width = cells == cellWidth ? rasterWidth : eightDotRasterWidth;
-    screen.texture = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, rasterHeight);
-    if (screen.texture == nullptr) cannotOpen("texture");
-    SDL_SetTextureScaleMode(screen.texture, SDL_ScaleModeNearest);
-    screen.textureCellWidth = cells;
-    screen.textureStale = true;
+    screen.picture = SDL_CreateRGBSurfaceWithFormat(0, width, rasterHeight, SDL_BITSPERPIXEL(format), format);
+    screen.pictureCellWidth = screen.picture != nullptr ? cells : 0;
+    return screen.picture != nullptr;
 }
 
-void uploadLastFrame() {
-    if (screen.textureCellWidth == cellWidth) {
-        SDL_UpdateTexture(screen.texture, nullptr, lastFrame.data(), rasterWidth * 3);
-    } else {
-        narrowToEightDotCells(lastFrame, eightDotFrame);
-        SDL_UpdateTexture(screen.texture, nullptr, eightDotFrame.data(), eightDotRasterWidth * 3);
-    }
-    screen.textureStale = false;
-}
-
-// The pixels to draw in: SDL's idea of the window, within the size the X server gives it.
-WindowSize drawingArea() {
-    WindowSize area{};
-    SDL_GetRendererOutputSize(screen.renderer, &area.width, &area.height);
+// The pixels to draw in: the window's surface, within the size the X server gives the window.
+WindowSize drawingArea(const SDL_Surface* surface) {
+    WindowSize area{surface->w, surface->h};
     if (screen.realSize) {
         area.width = std::min(area.width, screen.realSize->width);
         area.height = std::min(area.height, screen.realSize->height);
@@ -100,16 +90,37 @@ WindowSize drawingArea() {
     return area;
 }
 
+// Converts that part of the last frame (cells, in the 9-dot frame's pixels) into the picture and
+// stretches it into its place in the window's surface; where it landed, clipped to the surface.
+SDL_Rect copyToSurface(const PixelRect& rect, const Frame& frame, SDL_Surface* surface) {
+    bool eightDot = screen.pictureCellWidth != cellWidth;
+    int x = eightDot ? rect.x / cellWidth * eightDotCellWidth : rect.x;
+    int width = eightDot ? rect.width / cellWidth * eightDotCellWidth : rect.width;
+    int frameWidth = eightDot ? eightDotRasterWidth : rasterWidth;
+    const std::uint8_t* pixels = eightDot ? eightDotFrame.data() : lastFrame.data();
+    const std::uint8_t* from = pixels + (static_cast<std::size_t>(rect.y) * frameWidth + x) * 3;
+    std::uint8_t* into = static_cast<std::uint8_t*>(screen.picture->pixels) + rect.y * screen.picture->pitch +
+                         x * screen.picture->format->BytesPerPixel;
+    SDL_ConvertPixels(width, rect.height, SDL_PIXELFORMAT_RGB24, from, frameWidth * 3, screen.picture->format->format, into,
+                      screen.picture->pitch);
+    SDL_Rect source{x, rect.y, width, rect.height};
+    int left = frame.x + x * frame.width / frameWidth, top = frame.y + rect.y * frame.height / rasterHeight;
+    SDL_Rect target{left, top, frame.x + (x + width) * frame.width / frameWidth - left,
+                    frame.y + (rect.y + rect.height) * frame.height / rasterHeight - top};
+    SDL_BlitScaled(screen.picture, &source, surface, &target);
+    return target;
+}
+
 void drawLastFrame() {
-    WindowSize area = drawingArea();
+    SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+    if (surface == nullptr) return;
+    WindowSize area = drawingArea(surface);
     Frame frame = letterboxedFrame(area.width, area.height);
-    useTexture(frame.cellWidth);
-    if (screen.textureStale) uploadLastFrame();
-    SDL_Rect target{frame.x, frame.y, frame.width, frame.height};
-    SDL_SetRenderDrawColor(screen.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(screen.renderer);
-    SDL_RenderCopy(screen.renderer, screen.texture, nullptr, &target);
-    SDL_RenderPresent(screen.renderer);
+    if (!pictureFits(surface, frame.cellWidth) && !makePicture(surface, frame.cellWidth)) return;
+    if (frame.cellWidth != cellWidth) narrowToEightDotCells(lastFrame, eightDotFrame);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    copyToSurface({0, 0, rasterWidth, rasterHeight}, frame, surface);
+    SDL_UpdateWindowSurface(screen.window);
 }
 
 // The icon the desktop shows for the window (its task bar, its switcher).
@@ -125,13 +136,11 @@ void setIcon(const Font& font) {
 }  // namespace
 
 void openWindow(const Font& font) {
-    // A frame changes a few times a second: SDL's own software drawing into the window's plain
-    // framebuffer keeps up with any scale, samples exactly, starts at once and loads no GPU
-    // driver (that would take more memory than the whole game). SDL_RENDER_DRIVER and
-    // SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // A frame changes a few cells a few times a second: stretched into the window's plain
+    // framebuffer by the processor and handed over a rectangle at a time, it keeps up with any
+    // scale, samples exactly, starts at once and loads no GPU driver (that would take more memory
+    // than the whole game). SDL_FRAMEBUFFER_ACCELERATION still chooses otherwise.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A game waiting at its stake prompt is no film: the desktop's screen saver may come.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
     // The game's own signal handling (platform/signals.h) stands in for SDL's.
@@ -146,29 +155,42 @@ void openWindow(const Font& font) {
     // Smaller than this, even the 8-dot screen would be shrunk; the start size where it already is.
     SDL_SetWindowMinimumSize(screen.window, std::min(start.width, eightDotRasterWidth), std::min(start.height, rasterHeight));
     setIcon(font);
-    screen.renderer = SDL_CreateRenderer(screen.window, -1, 0);
-    if (screen.renderer == nullptr) cannotOpen("renderer");
-    useTexture(start.cellWidth);
+    if (SDL_GetWindowSurface(screen.window) == nullptr) cannotOpen("window surface");
     screen.realSize = x11WindowSize(screen.window);
     SDL_StartTextInput();
 }
 
 void closeWindow() {
     if (!screen.displayLost) {  // a lost display has nothing left to close, and must not be asked
-        if (screen.texture != nullptr) SDL_DestroyTexture(screen.texture);
-        if (screen.renderer != nullptr) SDL_DestroyRenderer(screen.renderer);
         if (screen.window != nullptr) SDL_DestroyWindow(screen.window);
         SDL_Quit();
     }
+    if (screen.picture != nullptr) SDL_FreeSurface(screen.picture);
     bool displayLost = screen.displayLost;
     screen = WindowState{};
     screen.displayLost = displayLost;
 }
 
-void showFrame(std::span<const std::uint8_t, rasterBytes> pixels) {
+void showFrame(std::span<const std::uint8_t, rasterBytes> pixels, std::span<const PixelRect> changed) {
+    bool sameFrame = lastFrame.data() == pixels.data();
     lastFrame = pixels;
-    screen.textureStale = true;
-    drawLastFrame();
+    SDL_Surface* surface = SDL_GetWindowSurface(screen.window);
+    if (surface == nullptr) return;
+    WindowSize area = drawingArea(surface);
+    Frame frame = letterboxedFrame(area.width, area.height);
+    if (!sameFrame || !pictureFits(surface, frame.cellWidth)) {
+        drawLastFrame();
+        return;
+    }
+    if (frame.cellWidth != cellWidth) narrowToEightDotCells(lastFrame, eightDotFrame);
+    SDL_Rect presented[videoRows];
+    int count = 0;
+    for (const PixelRect& rect : changed) {
+        if (count == videoRows) break;
+        SDL_Rect target = copyToSurface(rect, frame, surface);
+        if (target.w > 0 && target.h > 0) presented[count++] = target;
+    }
+    if (count > 0) SDL_UpdateWindowSurfaceRects(screen.window, presented, count);
 }
 
 void redrawWindow() {

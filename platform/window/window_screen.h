@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The game's window: the text screen's pixels in a texture, drawn scaled by a whole number with
-// nearest-neighbour sampling (platform/window/window_layout.h), letterboxed in black, in a resizable window (or full screen) that
+// The game's window: the text screen's pixels scaled with nearest-neighbour sampling
+// (platform/window/window_layout.h) into the window's framebuffer, only the rectangles that
+// changed, letterboxed in black, in a resizable window (or full screen) that
 // follows the desktop's pixel density.
 #pragma once
 
@@ -16,7 +17,8 @@
 void openWindow(const Font& font);
 void closeWindow();  // the window and SDL, the sound closed first; safe to call again
 
-// The new frame, drawn now; the window keeps the pixels, which stay as they are until the next.
-void showFrame(std::span<const std::uint8_t, rasterBytes> pixels);
+// The frame, kept by the caller while the window is open, with the rectangles that changed since
+// the last: those are drawn and presented now (all of it for a frame not shown before).
+void showFrame(std::span<const std::uint8_t, rasterBytes> pixels, std::span<const PixelRect> changed);
 void redrawWindow();  // the last frame again, after the window was uncovered or resized: its size read anew
 void toggleFullScreen();

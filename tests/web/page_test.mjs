@@ -35,6 +35,45 @@ for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
   }));
 }
 
+// The cabinet's cells that look different in the two blink phases: their bounding box in pixels.
+function blinkingBox() {
+  const shown = goldenCells(golden(''), true);
+  const hidden = goldenCells(golden(''), false);
+  const box = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+  for (let row = 0; row < 25; ++row) {
+    for (let column = 0; column < 80; ++column) {
+      if (shown[row][column].hidden === hidden[row][column].hidden) continue;
+      if (shown[row][column].code === 32) continue;  // a blank looks the same in both phases
+      box.left = Math.min(box.left, column * 9), box.top = Math.min(box.top, row * 16);
+      box.right = Math.max(box.right, column * 9 + 9), box.bottom = Math.max(box.bottom, row * 16 + 16);
+    }
+  }
+  return box;
+}
+
+// Every rectangle the page puts on a canvas, from the first script on: [x, y, width, height].
+const recordPuts = (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+  window.kestromPuts = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, x, y, ...dirty) {
+    window.kestromPuts.push(dirty.length === 4 ? [x + dirty[0], y + dirty[1], dirty[2], dirty[3]] : [x, y, image.width, image.height]);
+    return put.call(this, image, x, y, ...dirty);
+  };` });
+
+test('a blink phase of the name prompt puts only the blinking cells on the canvas', { timeout: 30000 }, () => onPage('', async (page) => {
+  await waitForText(page, 32, 19, 'Ваше имя : ');
+  const box = blinkingBox();
+  assert.ok(box.right > box.left, 'nothing blinks on the start cabinet');
+  await evaluate(page, 'window.kestromPuts.length = 0');
+  const deadline = Date.now() + 3000;
+  while ((await evaluate(page, 'window.kestromPuts.length')) < 4 && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 100));
+  const puts = await evaluate(page, 'window.kestromPuts');
+  assert.ok(puts.length >= 4, `${puts.length} presents in 3 s of blinking`);
+  for (const [x, y, width, height] of puts) {
+    assert.deepEqual([x, y, width, height], [box.left, box.top, box.right - box.left, box.bottom - box.top], 'a present beside the blinking cells');
+  }
+}, { beforeLoad: recordPuts }));
+
 // Seed 36's first spin stops on "$", "$" and "♦": "$$*" pays three times the stake.
 test('a name, a stake and a spin change the purse as the rules say', { timeout: 60000 }, () => onPage('seed=36', async (page) => {
   await enterName(page, 'Иван');

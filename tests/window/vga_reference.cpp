@@ -186,3 +186,15 @@ std::string keepPicture(const Picture& picture, const std::string& name) {
     writePng(path, picture.width, picture.height, picture.rgb);
     return path;
 }
+
+Picture atScaleOne(const Picture& shot, int scale) {
+    if (scale == 1) return shot;
+    Picture small{shot.width / scale, shot.height / scale, {}};
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            auto at = shot.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * scale * shot.width + x * scale) * 3;
+            small.rgb.insert(small.rgb.end(), at, at + 3);
+        }
+    }
+    return small;
+}

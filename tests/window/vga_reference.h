@@ -32,6 +32,9 @@ Picture drawTextScreen(const TextScreen& screen, const FontGlyphs& font, bool bl
 // The picture with its top left corner at x, y on a black screen of that size.
 Picture onBlackScreen(const Picture& picture, int width, int height, int x, int y);
 
+// The picture at scale 1: the top left pixel of each scale x scale square.
+Picture atScaleOne(const Picture& shot, int scale);
+
 // Whether the cell (1-based column and row, as the game counts) shows the glyph of each
 // character of utf8 from there on, each in one foreground on one background of the VGA's.
 bool showsText(const Picture& picture, const FontGlyphs& font, int column, int row, const std::string& utf8);

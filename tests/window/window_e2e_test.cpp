@@ -5,9 +5,13 @@
 // build, with the one expected, for looking at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
 #include "vga_reference.h"
 
@@ -69,17 +73,19 @@ std::string readRow(const Picture& picture, int row, int first, int count, bool&
 
 // A player's first keys, through the X server: the name Иван typed on a Russian layout, then a
 // stake of 50 and Enter, which starts the spin.
-void startTheFirstSpin(const XDisplay& display, WindowGame& game) {
+void startTheFirstSpinAtScale(const XDisplay& display, WindowGame& game, int scale) {
     ASSERT_TRUE(game.waitForWindow()) << game.standardError();
     ASSERT_EQ(display.run({"setxkbmap", "-layout", "ru"}), 0);
     game.focus();
     game.type("Иван");
     game.keys({"Return"});
-    ASSERT_TRUE(eventually([&] { return showsText(game.capture(), font(), 32, 19, "Ваше имя : Иван"); }))
+    ASSERT_TRUE(eventually([&] { return showsText(atScaleOne(game.capture(), scale), font(), 32, 19, "Ваше имя : Иван"); }))
         << "the name typed on the Russian layout: " << keepPicture(game.capture(), testName() + "-name");
     game.type("50");
     game.keys({"Return"});
 }
+
+void startTheFirstSpin(const XDisplay& display, WindowGame& game) { startTheFirstSpinAtScale(display, game, 1); }
 
 TEST(WindowOnScreen, AtScaleOneTheStartCabinetIsTheVgaPictureInBothBlinkPhases) {
     XDisplay display(1024, 768);  // too small for scale 2
@@ -190,6 +196,76 @@ TEST(WindowOnScreen, AfterAWinTheLitLegendEntryBlinksToItsBackground) {
     }
     EXPECT_GE(blinking, 3) << "a legend entry has at least three glyphs";
     if (HasFailure()) ADD_FAILURE() << "the two phases: " << keepPicture(first, testName() + "-a") << " and " << keepPicture(other, testName() + "-b");
+}
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // pixels, right and bottom excluded
+    void add(int x, int y, int width, int height) {
+        left = std::min(left, x), top = std::min(top, y);
+        right = std::max(right, x + width), bottom = std::max(bottom, y + height);
+    }
+    bool holds(int x, int y, int width, int height) const {
+        return x >= left && y >= top && x + width <= right && y + height <= bottom;
+    }
+    int area() const { return (right - left) * (bottom - top); }
+};
+
+// The cells whose pixels differ between the two pictures (at scale 1), at the scale given.
+Box changedCells(const Picture& a, const Picture& b, int scale) {
+    Box box;
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            bool differs = false;
+            for (int y = row * 16; y < row * 16 + 16 && !differs; ++y) {
+                auto from = static_cast<std::ptrdiff_t>(y * a.width + column * 9) * 3;
+                differs = !std::equal(a.rgb.begin() + from, a.rgb.begin() + from + 27, b.rgb.begin() + from);
+            }
+            if (differs) box.add(column * 9 * scale, row * 16 * scale, 9 * scale, 16 * scale);
+        }
+    }
+    return box;
+}
+
+// Each present the game made after the first lines of its log, one list of x, y, width, height a present.
+std::vector<std::vector<std::array<int, 4>>> presentsAfter(const std::string& path, std::size_t skipped) {
+    std::ifstream log(path);
+    std::vector<std::vector<std::array<int, 4>>> presents;
+    std::string line;
+    for (std::size_t index = 0; std::getline(log, line); ++index) {
+        if (index < skipped) continue;
+        std::vector<std::array<int, 4>>& rects = presents.emplace_back();
+        if (line == "all") rects.push_back({0, 0, 1 << 14, 1 << 14});
+        std::istringstream fields(line);
+        for (std::array<int, 4> rect; fields >> rect[0] >> rect[1] >> rect[2] >> rect[3]; fields.ignore(1)) rects.push_back(rect);
+    }
+    return presents;
+}
+
+// After a won round, a blink phase hands the window only the blinking legend entry's cells, as
+// few pixels at scale 3 as its cells cover: nothing else of the picture is drawn again.
+TEST(WindowPresents, ABlinkPhasePresentsOnlyTheBlinkingCellsAtScaleOneAndThree) {
+    for (int scale : {1, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        XDisplay display(scale == 1 ? 1024 : 2400, scale == 1 ? 768 : 1350);
+        WindowGame game(display, {"KESTROM_SEED=1", "LD_PRELOAD=" PRESENT_LOG_LIBRARY, "KESTROM_PRESENT_LOG=presents.log"});
+        ASSERT_NO_FATAL_FAILURE(startTheFirstSpinAtScale(display, game, scale));
+        Picture first, other;
+        ASSERT_TRUE(eventually([&] { return showsBetLine(first = atScaleOne(game.capture(), scale)); }));
+        ASSERT_TRUE(eventually([&] { return (other = atScaleOne(game.capture(), scale)) != first && showsBetLine(other); }, 2s))
+            << "nothing blinks";
+        std::string log = game.directory() + "/presents.log";
+        std::size_t before = presentsAfter(log, 0).size();
+        ASSERT_TRUE(eventually([&] { return presentsAfter(log, before).size() >= 4; }, 3s)) << "the blink stopped";
+        Box blinking = changedCells(first, other, scale);
+        for (const auto& present : presentsAfter(log, before)) {
+            int area = 0;
+            for (const auto& [x, y, width, height] : present) {
+                EXPECT_TRUE(blinking.holds(x, y, width, height)) << x << "," << y << " " << width << "x" << height;
+                area += width * height;
+            }
+            EXPECT_EQ(area, blinking.area()) << "a present that is not the blinking cells";
+        }
+    }
 }
 
 TEST(WindowKeys, ANameOnARussianLayoutAStakeSoundOffAndF10ThenOneEndTheGame) {
