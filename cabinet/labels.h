@@ -13,6 +13,10 @@ inline constexpr GameText lossLabel = "  Пpоигpыш"_text;
 // The label of the name line, at columns 32-42 of row 19; the name follows from column 43.
 inline constexpr GameText namePrompt = "Ваше имя : "_text;
 
+// The prompt of the message line for the name of a saved game; the name follows it.
+inline constexpr GameText fileNamePrompt = "Введите имя файла : "_text;
+static_assert(fileNamePrompt.russianCells() == 20);
+
 // The sound indicator in its sound-on form at columns 75-77 of the key bar: two notes around a
 // code-0 cell, yellow on light grey.
 inline constexpr std::string_view soundIndicatorOn{"\x0E\x00\x0E", 3};

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cabinet/cabinet.h"
+#include "cabinet/labels.h"
 #include "cabinet/name_writer.h"
 #include "cabinet/places.h"
 #include "console/colours.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr GameText fileNamePrompt = "Введите имя файла : "_text;
-static_assert(fileNamePrompt.russianCells() == 20);
 constexpr Place typedName{messageLine.x + fileNamePrompt.russianCells(), messageLine.y};  // right behind the prompt
 constexpr std::size_t fileNameLimit = 8;
 

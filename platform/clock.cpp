@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
+#include "platform/screen_reading.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::uint32_t logicalNow() {
 void delayMs(std::uint16_t ms) {
     catchUp();
     clockState.logical += ms;
+    readScreen(false);
     hostWaitUntil(clockState.logical, false);
 }
 

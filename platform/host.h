@@ -33,6 +33,12 @@ void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timelin
 // KESTROM_SEED or the time of day) for every real host, what the test set for the test host.
 std::uint64_t hostSeed();
 
+// For a screen reader: a text the player has just been shown (UTF-8, in the game's language), and
+// whether a prompt now waits for typed text (a name, a file name), so that a host without a
+// keyboard of its own can offer one. Hosts without a screen reader take neither (no_screen_reader).
+void hostReaderText(std::string_view utf8Text);
+void hostTypingWanted(bool wanted);
+
 // Gives back what the host took (the terminal's modes, a window, the sound), then writes finalText
 // (the program's last words: "^C", a run-time error report) to standard output and ends the process.
 [[noreturn]] void hostExit(int code, std::string_view finalText = {});

@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
+#include "platform/screen_reading.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void checkBreak() {
 // A pending Ctrl-Break counts as a key, so that the read which follows acts on it.
 bool keyPressed() {
     if (keyboardHasKey() || breakPending()) return true;
+    readScreen(true);
     hostWaitUntil(hostNow() + pollSliceMs, true);
     return keyboardHasKey() || breakPending();
 }
@@ -61,6 +63,7 @@ std::uint8_t readKey() {
         return keyboard.pendingScanCode;
     }
     while (keyboard.count == 0) {
+        readScreen(true);
         hostWaitUntil(hostNow() + 1000, true);
         checkBreak();
     }

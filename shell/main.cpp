@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "cabinet/screen_reader.h"
 #include "platform/host.h"
 #include "platform/language.h"
 #include "shell/game.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     hostStart();
     useCatalogues(programCatalogueDirectory());
     lookUpGameTexts();
+    startScreenReader();
     try {
         runGame();
     } catch (const std::exception& error) {

@@ -56,16 +56,23 @@ msgstr ""
 "Content-Transfer-Encoding: 8bit\n"
 )";
 
+// The room a translation has, in the words of the template's comments.
+std::string roomOf(const TextSource& source) {
+    std::string cells = std::to_string(*cellsOf(source.russian)) + " cells";
+    switch (source.fit) {
+    case Fit::upTo: return "at most " + cells;
+    case Fit::exactly: return "exactly " + cells;
+    case Fit::spoken: return "any length, never shown";
+    }
+    return {};
+}
+
 int writeCatalogue(const char* path, bool russian) {
     std::ofstream out(path, std::ios::binary);
     out << "# The texts of kestrom, in the Russian the game writes them in. Several words spell the\n"
            "# Cyrillic \"р\" with the Latin \"p\": the texts to translate are exactly as they stand.\n"
         << (russian ? russianHeader : templateHeader);
-    for (const TextSource& source : gameTextSources) {
-        std::string room = std::to_string(*cellsOf(source.russian)) + " cells";
-        writeEntry(out, std::string(source.place) + ": " + (source.fit == Fit::exactly ? "exactly " : "at most ") + room,
-                   source.russian, russian);
-    }
+    for (const TextSource& source : gameTextSources) writeEntry(out, std::string(source.place) + ": " + roomOf(source), source.russian, russian);
     writeEntry(out, "the help file of this language, kestrom.LANGUAGE.hlp", russianHelpFileName, russian);
     out.close();
     if (!out) {

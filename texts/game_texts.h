@@ -17,6 +17,7 @@
 enum class Fit : std::uint8_t {
     upTo,     // as many cells or fewer: nothing follows the text on its line
     exactly,  // as many cells: what follows it keeps its place, its blanks still erase
+    spoken,   // never shown, only handed to a screen reader: any length
 };
 
 struct TextSource {
@@ -57,6 +58,13 @@ inline constexpr TextSource gameTextSources[] = {
     {"Файл < kestrom.hlp > не читается !!!", Fit::upTo, "help, an unreadable help file"},
     {"Увеличьте окно терминала до 80 x 25", Fit::upTo, "terminal too small, in place of the game"},
     {"сейчас", Fit::upTo, "terminal too small, the word before the size it has"},
+    {"доллар", Fit::spoken, "screen reader, the reel symbol $"},
+    {"светлое лицо", Fit::spoken, "screen reader, the reel symbol ☺"},
+    {"тёмное лицо", Fit::spoken, "screen reader, the reel symbol ☻"},
+    {"червы", Fit::spoken, "screen reader, the reel symbol ♥"},
+    {"бубны", Fit::spoken, "screen reader, the reel symbol ♦"},
+    {"трефы", Fit::spoken, "screen reader, the reel symbol ♣"},
+    {"пики", Fit::spoken, "screen reader, the reel symbol ♠"},
 };
 inline constexpr std::size_t gameTextCount = std::size(gameTextSources);
 

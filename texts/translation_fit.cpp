@@ -27,6 +27,7 @@ std::string translationFault(const TextSource& source, std::string_view translat
                         std::string(translation) + "\": ";
     std::optional<std::size_t> cells = cellsOf(translation);
     if (!cells) return named + "\"" + firstMissingCharacter(translation) + "\" is not in code page 866";
+    if (source.fit == Fit::spoken) return {};
     std::size_t room = *cellsOf(source.russian);
     if (source.fit == Fit::exactly && *cells != room)
         return named + std::to_string(*cells) + " cells where exactly " + std::to_string(room) + " belong";

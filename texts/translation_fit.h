@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Whether a translation can stand in for its Russian text: every character in code page 866, and
-// as many cells as the Russian fills (Fit::exactly) or at most as many (Fit::upTo); whether a
+// as many cells as the Russian fills (Fit::exactly) or at most as many (Fit::upTo), or any number
+// for a text only a screen reader speaks (Fit::spoken); whether a
 // catalogue's name for the help file can be one.
 #pragma once
 

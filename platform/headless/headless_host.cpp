@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/pc_state.h"
+#include "platform/screen_reading.h"
 #include "platform/video.h"
 
 namespace {
@@ -24,6 +25,8 @@ struct HeadlessState {
     std::vector<ToneEvent> tones;
     std::uint64_t seed = 0;
     std::function<void()> waitHook;
+    std::vector<std::string> readerTexts;
+    bool typingWanted = false;
 };
 
 HeadlessState host;
@@ -79,6 +82,9 @@ void hostToneAt(std::uint32_t time, std::uint16_t hz) { host.tones.push_back({ti
 
 std::uint64_t hostSeed() { return host.seed; }
 
+void hostReaderText(std::string_view utf8Text) { host.readerTexts.emplace_back(utf8Text); }
+void hostTypingWanted(bool wanted) { host.typingWanted = wanted; }
+
 void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, std::string(finalText), false}; }
 
 // --- test controls ---
@@ -86,6 +92,7 @@ void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, st
 void resetPlatform() {
     host = HeadlessState{};
     resetPc();
+    setScreenReading(nullptr);
 }
 
 void scriptKey(std::uint8_t code) { append(code, 0); }
@@ -112,6 +119,8 @@ void onEveryWait(std::function<void()> hook) { host.waitHook = std::move(hook); 
 const std::vector<ToneEvent>& toneLog() { return host.tones; }
 void clearToneLog() { host.tones.clear(); }
 void setHostSeed(std::uint64_t seed) { host.seed = seed; }
+const std::vector<std::string>& readerLog() { return host.readerTexts; }
+bool typingWanted() { return host.typingWanted; }
 
 std::string screenText(int column, int row, int length) {
     std::string text;

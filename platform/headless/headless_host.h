@@ -45,6 +45,11 @@ const std::vector<ToneEvent>& toneLog();
 void clearToneLog();
 void setHostSeed(std::uint64_t seed);  // what hostSeed gives; 0 after resetPlatform
 
+// What the game handed a screen reader (hostReaderText), oldest first, and whether a prompt
+// waits for typed text now (hostTypingWanted).
+const std::vector<std::string>& readerLog();
+bool typingWanted();
+
 // The screen, 1-based (column, row): cells as UTF-8 text, characters and attributes.
 std::string screenText(int column, int row, int length);
 std::uint8_t characterAt(int column, int row);

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "cabinet/screen_reader.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cabinet/labels.h"
+#include "cabinet/places.h"
+#include "console/colours.h"
+#include "game_state.h"
+#include "platform/cp866.h"
+#include "platform/host.h"
+#include "platform/screen_reading.h"
+#include "platform/video.h"
+#include "texts/game_texts.h"
+
+namespace {
+
+// A run of cells on one row.
+struct Span {
+    Place start;
+    int length;
+};
+
+// The message line runs on past the box when a long file name pushes a message along.
+constexpr Span messageSpan{messageLine, 33};
+constexpr Span nameSpan{nameLine, static_cast<int>(messageBoxBlankLine.size())};
+constexpr Span winLabelSpan{winLabelPlace, 11};
+constexpr Span lossLabelSpan{lossLabelPlace, 11};
+constexpr Span winAmountSpan{winAmountLine, 11};
+constexpr Span lossAmountSpan{lossAmountLine, 11};
+constexpr Span moneySpan{moneyLine, purseBoxRight - moneyLine.x};
+constexpr Span stakeLabelSpan{stakeLine, stakeField.x - stakeLine.x};  // the typed stake is left out
+constexpr Place purseBoxCorner{purseBoxLeft, 4};
+constexpr std::uint8_t upperFieldLeft = 2, upperFieldRight = 79, upperFieldTop = 4, upperFieldBottom = 15;
+constexpr std::uint8_t boxCornerGlyph = 201;  // ╔
+
+constexpr GameText symbolNames[] = {
+    "доллар"_text, "светлое лицо"_text, "тёмное лицо"_text, "червы"_text, "бубны"_text, "трефы"_text, "пики"_text,
+};
+
+const VideoCell& cellAt(int column, int row) { return shownScreen().page.cells[row - 1][column - 1]; }
+
+std::uint8_t foregroundOf(const VideoCell& cell) { return cell.attribute & 0x0F; }
+bool blinks(const VideoCell& cell) { return (cell.attribute & 0x80) != 0; }
+
+// A cell a player reads a character in: not in its own background's colour (the exit question
+// answered "0" stays in its cells, blue on blue), and no line of the cabinet's frames.
+bool readable(const VideoCell& cell) {
+    bool hidden = foregroundOf(cell) == ((cell.attribute >> 4) & 0x07);
+    bool frame = cell.character >= 176 && cell.character <= 223;
+    return !hidden && !frame && cell.character != 0 && cell.character != ' ';
+}
+
+// Code page 866 text as a reader takes it: runs of blanks as one, none at the ends, in UTF-8.
+std::string spokenForm(std::string_view cp866) {
+    std::string words;
+    for (char c : cp866) {
+        if (c == ' ' && (words.empty() || words.back() == ' ')) continue;
+        words += c;
+    }
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    return cp866ToUtf8(words);
+}
+
+bool blinksIn(Span span) {
+    for (int column = span.start.x; column < span.start.x + span.length; ++column) {
+        const VideoCell& cell = cellAt(column, span.start.y);
+        if (readable(cell) && blinks(cell)) return true;
+    }
+    return false;
+}
+
+std::string textOf(Span span, bool blinkingOnly = false) {
+    std::string text;
+    for (int column = span.start.x; column < span.start.x + span.length && column <= videoColumns; ++column) {
+        const VideoCell& cell = cellAt(column, span.start.y);
+        text += readable(cell) && (!blinkingOnly || blinks(cell)) ? static_cast<char>(cell.character) : ' ';
+    }
+    return spokenForm(text);
+}
+
+// A line where a prompt may wait for typed text: while something on it blinks, that alone (the
+// prompt, not the name typed behind it, which a player knows).
+std::string promptLineText(Span span) { return textOf(span, blinksIn(span)); }
+
+bool lit(Span label) {
+    for (int column = label.start.x; column < label.start.x + label.length; ++column) {
+        const VideoCell& cell = cellAt(column, label.start.y);
+        if (readable(cell) && foregroundOf(cell) == lightGreen) return true;
+    }
+    return false;
+}
+
+std::string symbolName(const Symbol& symbol) {
+    std::uint8_t code = symbol.empty() ? 0 : static_cast<std::uint8_t>(symbol.view()[0]);
+    if (code == '$') return spokenForm(symbolNames[0]);
+    if (code >= 1 && code <= 6) return spokenForm(symbolNames[code]);
+    return spokenForm(symbol.view());
+}
+
+// The lit label with its amount, after the reels' symbols; empty while neither label is lit.
+std::string resultText() {
+    bool won = lit(winLabelSpan);
+    if (!won && !lit(lossLabelSpan)) return {};
+    std::string symbols = symbolName(gameState.reel1) + ", " + symbolName(gameState.reel2) + ", " + symbolName(gameState.reel3);
+    return symbols + ". " + textOf(won ? winLabelSpan : lossLabelSpan) + " " + textOf(won ? winAmountSpan : lossAmountSpan);
+}
+
+// The help's page, row by row: the upper field while the purse box is not on it.
+bool helpShows() { return cellAt(purseBoxCorner.x, purseBoxCorner.y).character != boxCornerGlyph; }
+
+std::string helpText() {
+    std::string text;
+    for (std::uint8_t row = upperFieldTop; row <= upperFieldBottom; ++row) {
+        std::string line = textOf({{upperFieldLeft, row}, upperFieldRight - upperFieldLeft + 1});
+        if (line.empty()) continue;
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+std::string purseText() {
+    std::string money = textOf(moneySpan);
+    std::string stake = textOf(stakeLabelSpan);
+    return money.empty() || stake.empty() ? money + stake : money + " " + stake;
+}
+
+// A prompt for a name blinks while it waits (the exit question and the game over blink too).
+bool blinkingPromptIs(Span span, std::string_view prompt) {
+    return blinksIn(span) && textOf(span, true) == spokenForm(prompt);
+}
+
+bool asksForTypedText() { return blinkingPromptIs(nameSpan, namePrompt) || blinkingPromptIs(messageSpan, fileNamePrompt); }
+
+// What was last read in each place.
+struct Heard {
+    std::string help, message, name, result, purse;
+    bool typing = false;
+};
+Heard heard;
+
+// Hands the text to the host when it differs from what was read there last; a place that went
+// blank is heard again when its text comes back.
+void sayWhenNew(std::string& last, std::string now) {
+    if (now == last) return;
+    last = std::move(now);
+    if (!last.empty()) hostReaderText(last);
+}
+
+void readCabinet(bool waitingForKey) {
+    bool help = helpShows();
+    if (waitingForKey && help) {
+        sayWhenNew(heard.help, helpText());
+        heard.purse.clear();  // the bet line is read again once the help is gone
+    }
+    if (!help) heard.help.clear();
+    sayWhenNew(heard.message, promptLineText(messageSpan));
+    sayWhenNew(heard.name, promptLineText(nameSpan));
+    std::string result = resultText();
+    if (!result.empty() && result != heard.result) heard.purse.clear();  // the purse after it follows
+    sayWhenNew(heard.result, std::move(result));
+    if (waitingForKey && !help) sayWhenNew(heard.purse, purseText());
+    bool typing = asksForTypedText();
+    if (typing != heard.typing) hostTypingWanted(typing);
+    heard.typing = typing;
+}
+
+}  // namespace
+
+void startScreenReader() {
+    heard = Heard{};
+    setScreenReading(readCabinet);
+}

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What a screen reader hears of whole games on the test host: each prompt once as it comes up,
+// never the typed name nor a reel's click, the round's result with the symbols by name and the
+// purse after it, the messages, the questions, the help's page and the game over, in Russian and
+// in English.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cabinet/screen_reader.h"
+#include "fresh_game.h"
+#include "platform/cp866.h"
+#include "platform/headless/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/language.h"
+#include "playing_directories.h"
+#include "shell/game.h"
+#include "texts/game_texts.h"
+
+namespace {
+
+using Heard = std::vector<std::string>;
+
+class ScreenReader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGame();
+        setHostSeed(1);
+        startScreenReader();
+    }
+    void TearDown() override { useRussianTexts(); }
+
+    // Plays the scripted keys from the start until the script runs out (or the game ends).
+    Heard play() {
+        ProgramExit end = runProgram(runGame);
+        EXPECT_TRUE(end.scriptExhausted || end.code == 1);
+        return readerLog();
+    }
+
+    PlayingDirectories directories;
+};
+
+// The one round of seed 1 with a stake of 100, as it is heard in Russian.
+const Heard roundOfSeedOne = {
+    "Ваше имя :", "Ваше имя : Иван", "Ваши деньги-10000 Ставка -",
+    "светлое лицо, трефы, трефы. Победа 50$", "Ваши деньги-9950 Ставка -",
+};
+
+TEST_F(ScreenReader, HearsARoundFromTheNamePromptToThePurseAfterIt) {
+    scriptText("Иван"_cp866);
+    scriptEnter();
+    scriptText("100");
+    scriptEnter();
+    EXPECT_EQ(play(), roundOfSeedOne);
+}
+
+TEST_F(ScreenReader, HearsTheMessageOfALoadOfAMissingFileAndAsksForTypingOnlyAtThePrompt) {
+    std::vector<bool> typingAtWaits;
+    onEveryWait([&] { typingAtWaits.push_back(typingWanted()); });
+    scriptEnter();
+    scriptFunctionKey(3);
+    scriptText("nofile");
+    scriptEnter();
+    Heard heard = play();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(Heard(heard.end() - 2, heard.end()), (Heard{"Введите имя файла :", "nofile.sav - не найден."}));
+    EXPECT_TRUE(typingAtWaits.front());  // the name prompt
+    EXPECT_FALSE(typingWanted());        // back at the bet line
+    EXPECT_NE(std::count(typingAtWaits.begin(), typingAtWaits.end(), false), 0);
+}
+
+TEST_F(ScreenReader, HearsTheExitQuestionEachTimeItIsAsked) {
+    scriptEnter();
+    scriptFunctionKey(10);
+    scriptKey('0');
+    scriptFunctionKey(10);
+    Heard heard = play();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "Вы действительно выходите ?"), 2);
+}
+
+TEST_F(ScreenReader, HearsTheHelpPageThenTheBetLineAgain) {
+    scriptEnter();
+    scriptFunctionKey(1);
+    scriptEnter();
+    Heard heard = play();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[heard.size() - 2], "С П Р А В К А\nФайл < kestrom.hlp > не найден !!!\nДля пpодолжения нажмите ввод");
+    EXPECT_EQ(heard.back(), "Ваши деньги-10000 Ставка -");
+}
+
+TEST_F(ScreenReader, HearsTheGameOver) {
+    scriptEnter();
+    scriptText("10001");
+    scriptEnter();
+    Heard heard = play();
+    EXPECT_EQ(heard.back(), "К сожалению,вы покидаете игpу!");
+}
+
+TEST_F(ScreenReader, HearsTheRoundInEnglish) {
+    useCatalogues(BUILD_LOCALE_DIRECTORY);
+    chooseLanguage("en");
+    lookUpGameTexts();
+    scriptText("Ivan");
+    scriptEnter();
+    scriptText("100");
+    scriptEnter();
+    Heard heard = play();
+    ::unsetenv("LANGUAGE");
+    EXPECT_EQ(heard, (Heard{"Your name:", "Your name: Ivan", "Your money-10000 Stake -",
+                            "white face, clubs, clubs. Win 50$", "Your money-9950 Stake -"}));
+}
+
+}  // namespace
