@@ -74,9 +74,15 @@ web: web-deps
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)
 
 # The page in headless Chromium, served from the built folder: each test file in turn (the timing
-# tests want the machine to themselves), every one run even when an earlier one fails.
-web-test: web
+# tests want the machine to themselves), every one run even when an earlier one fails. They play
+# it on a desktop, as a phone, and as a screen reader and axe-core take it (axe-core comes from
+# npm, pinned by tests/web's lock file).
+web-test: web tests/web/node_modules/axe-core/axe.min.js
 	status=0; for test in tests/web/*_test.mjs; do KESTROM_SITE=$(WEB)/site node $$test || status=1; done; exit $$status
+
+tests/web/node_modules/axe-core/axe.min.js: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	touch $@
 
 # The package is built by dpkg-buildpackage in a copy of the tree, so that neither the package's
 # files nor debhelper's leave build-deb/; lintian must find no error and no warning (but the one

@@ -68,6 +68,8 @@ need test command appstreamcli appstream
 # make web: Emscripten builds the page; it and the page's tests run with Node.
 need web command em++ emscripten
 need web command node nodejs
+# the page's tests take axe-core from npm:
+need web command npm npm
 
 # make deb: Debian's own tools build the package and check it.
 need deb command dh debhelper

@@ -5,21 +5,32 @@
 // seed (KESTROM_SEED, taken by the game's own rule: a seed it refuses starts no game), ?lang=en
 // chooses the language (the locale, LANG, in any case, en-US as en_US; else it is the browser's
 // language), ?sound=0 keeps the speaker silent, ?filter=off plays the speaker without its low-pass
-// filter (KESTROM_SPEAKER_FILTER=off).
+// filter (KESTROM_SPEAKER_FILTER=off). On a touch screen the page shows the game's keys as
+// buttons and opens the device's keyboard for a name; a screen reader hears what the game shows.
 import createKestrom from './kestrom.js';
 import { createScreen } from './screen.js';
 import { listenForKeys, isModifierOnly } from './keys.js';
 import { createSound } from './sound.js';
 import { createSaves, saveControls } from './saves.js';
 import { startTimer } from './timers.js';
+import { createLayout } from './layout.js';
+import { createReader } from './reader.js';
+import { createTouchKeys, keyBarKeyAt, watchForTouch } from './touch_keys.js';
+import { createTextEntry } from './text_entry.js';
+import { pageLanguage, usePageTexts } from './page_texts.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
 const languageTag = /^([a-z]{2,3})(?:[-_]([a-z]{2}))?$/i.exec(settings.get('lang') ?? '');
 const language = languageTag && `${languageTag[1].toLowerCase()}${languageTag[2] ? `_${languageTag[2].toUpperCase()}` : ''}`;
 const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: settings.get('filter') !== 'off' });
-const screen = createScreen(document.getElementById('cabinet'), document.getElementById('screen'));
+const canvas = document.getElementById('cabinet');
+const texts = usePageTexts(pageLanguage(language));
+const screen = createScreen(canvas);
+const layout = createLayout({ canvas, room: document.getElementById('screen'), page: document.body });
+const reader = createReader(document.getElementById('reader'));
 const endLine = document.getElementById('end');
+let typingWanted = false;  // a prompt of the game waits for a name or a file name
 const gameDirectory = '/kestrom';  // the font, and the prefix the help and the catalogues are installed under
 
 const fetchBytes = (name) => fetch(name).then((response) => {
@@ -115,7 +126,7 @@ function refuseSetting(name, rule) {
 function ended(code, text) {
   game.ended = true;
   const why = text.trim() ? `${text.trim()} — ` : '';
-  showNote(`${why}The game is over. Press a key or click the screen to play again.`);
+  showNote(`${why}${texts.over}`);
 }
 
 async function startGame() {
@@ -131,6 +142,8 @@ async function startGame() {
       end: ended,
       storeFile: saves.storeFile,
       refuseSetting,
+      speak: reader.speak,
+      typing: typingChanged,
     },
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
@@ -150,7 +163,7 @@ async function startGame() {
     // A fault of the game itself (the browser reports it too): the page offers a new game.
     onAbort: () => {
       current.ended = true;
-      showNote('The game stopped on an internal error. Press a key or click the screen to play again.');
+      showNote(texts.fault);
     },
     print: () => {},
     printErr: () => {},
@@ -161,6 +174,8 @@ async function startGame() {
 function playAgain() {
   game.waiter.retire();
   endLine.hidden = true;
+  reader.clear();
+  typingChanged(false);
   startGame();
 }
 
@@ -204,13 +219,44 @@ export function pressKey(name, { shift = false, ctrl = false, alt = false } = {}
   return true;
 }
 
+// An on-screen key or a character of the text field: the key, or the next game once one ended.
+function pressFromPage(name) {
+  sound.unlock();
+  if (game?.ended) playAgain();
+  else pressKey(name);
+}
+
+const textEntry = createTextEntry(document.getElementById('typing'), {
+  typeCharacter: pressFromPage,
+  pressKey: pressFromPage,
+  sendKeyEvent: keyDown,
+});
+
+// While the game asks for a name, the desktop's keys go through the text field (for its input
+// methods and paste), unless a control of the page has the focus; a touch screen opens its
+// keyboard only when asked (a tap on the cabinet or the keyboard key).
+function typingChanged(wanted) {
+  typingWanted = wanted;
+  const free = document.activeElement === document.body || document.activeElement === canvas;
+  if (wanted && !document.body.classList.contains('touch') && free) textEntry.open();
+  if (!wanted) textEntry.close();
+}
+
+createTouchKeys(document.getElementById('touch-keys'), { texts, press: pressFromPage, openKeyboard: () => textEntry.open() });
+watchForTouch((touch) => layout.useTouchLayout(touch));
+
 listenForKeys(keyDown);
 // Once a control below the screen has done its work, the keys go back to the game.
 for (const control of document.querySelectorAll('footer button, footer select')) {
   control.addEventListener(control.tagName === 'SELECT' ? 'change' : 'click', () => control.blur());
 }
-document.getElementById('cabinet').addEventListener('click', () => {
+// A tap or click on the cabinet: the next game once one has ended, the key of the key bar under
+// it, or the device's keyboard while a prompt waits for a name.
+canvas.addEventListener('click', (event) => {
   sound.unlock();
-  if (game?.ended) playAgain();
+  if (game?.ended) { playAgain(); return; }
+  const key = keyBarKeyAt(canvas, event.clientX, event.clientY);
+  if (key) pressFromPage(key);
+  else if (typingWanted) textEntry.open();
 });
-startGame().catch((error) => showNote(`The game could not start: ${error.message}`));
+startGame().catch((error) => showNote(`${texts.noStart} ${error.message}`));

@@ -2,7 +2,8 @@
 // The web page as the game's host. The game runs on the page's one thread: every wait hands
 // control back to the page (Asyncify unwinds the game's stack and rewinds it when the wait's
 // promise settles), so keys, drawing and sound happen between two steps of the game. The page's
-// script (web/) supplies Module.page: the canvas, the timers, the speaker's worklet and the end.
+// script (web/) supplies Module.page: the canvas, the timers, the speaker's worklet, the screen
+// reader's live region, the text field for a phone's keyboard and the end.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -30,6 +31,10 @@ char keyCode[64];
 EM_ASYNC_JS(void, pageSleep, (double ms, int wakeOnKey), { await Module.page.sleep(ms, wakeOnKey !== 0); });
 
 EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now), { Module.page.tone(time, hz, now); });
+
+EM_JS(void, pageSpeak, (const char* text, int length), { Module.page.speak(UTF8ToString(text, length)); });
+
+EM_JS(void, pageTyping, (int wanted), { Module.page.typing(wanted !== 0); });
 
 EM_JS(void, pageEnd, (int code, const char* text, int length), { Module.page.end(code, UTF8ToString(text, length)); });
 
@@ -98,6 +103,10 @@ bool hostPaused() { return false; }
 void hostSleep(int ms, bool wakeOnKey) { pageSleep(ms, wakeOnKey); }
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostNow()); }
+
+void hostReaderText(std::string_view utf8Text) { pageSpeak(utf8Text.data(), static_cast<int>(utf8Text.size())); }
+
+void hostTypingWanted(bool wanted) { pageTyping(wanted ? 1 : 0); }
 
 bool hostStoreFile(const std::string& written, const std::string& target) {
     return pageStoreFile(written.c_str(), target.c_str()) != 0;

@@ -31,7 +31,8 @@ for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
       return phases.has('shown') && phases.has('hidden');
     }, 3000);
     assert.ok(!phases.has('other'), 'a frame that is neither phase of the cabinet');
-    assert.equal(await evaluate(page, 'document.title'), 'kestrom — a one-armed bandit');
+    assert.equal(await evaluate(page, 'document.title'), language === 'en' ? 'kestrom — a one-armed bandit' : 'kestrom — однорукий бандит');
+    assert.equal(await evaluate(page, 'document.documentElement.lang'), language);
   }));
 }
 
@@ -111,16 +112,16 @@ test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 },
 // clears the screen before it ends).
 const endings = [
   {
-    name: 'Ctrl-C', says: /^\^C — .*play again/, cleared: false, kept: [34, 7, 'Ставка -'],
+    name: 'Ctrl-C', says: /^\^C — .*сыграть снова/, cleared: false, kept: [34, 7, 'Ставка -'],
     end: (page) => pressKey(page, 'c', { control: true }),
   },
   {
-    name: 'Ctrl-C at the blinking name prompt', says: /^\^C — .*play again/, cleared: false, kept: [32, 19, 'Ваше имя : '],
+    name: 'Ctrl-C at the blinking name prompt', says: /^\^C — .*сыграть снова/, cleared: false, kept: [32, 19, 'Ваше имя : '],
     atNamePrompt: true, blinks: true,
     end: (page) => pressKey(page, 'c', { control: true }),
   },
   {
-    name: 'a confirmed exit', says: /^The game is over.*play again/, cleared: true,
+    name: 'a confirmed exit', says: /^Игра окончена.*сыграть снова/, cleared: true,
     end: async (page) => {
       await pressKey(page, 'F10');
       await waitForText(page, 31, 17, ' Вы действительно выходите ?');
@@ -128,7 +129,7 @@ const endings = [
     },
   },
   {
-    name: 'a stake above the purse', says: /^The game is over.*play again/, cleared: true,
+    name: 'a stake above the purse', says: /^Игра окончена.*сыграть снова/, cleared: true,
     end: async (page) => {
       await typeText(page, '20000');
       await pressKey(page, 'Enter');
