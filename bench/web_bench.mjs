@@ -3,7 +3,7 @@
 // caching off: the bytes the browser receives until the first complete frame (the game's first
 // wait for the player), the time from navigation to that frame, and the CPU time of the page's
 // renderer process (and of the whole browser) while the page waits at its blinking name prompt and
-// at the stake prompt. Prints a
+// at the stake prompt, with the lines the screen reader's live region says there (none). Prints a
 // table in the format of bench/RESULTS.md; with --write, puts it there in place of the last one.
 // The idle figure is the median of five runs of 10 s: one of them often holds a burst of the
 // browser's own work some 30 s after the load, with the sound off as well.
@@ -98,6 +98,11 @@ for (let run = 0; run < 5; ++run) {
 }
 await pressKey(game, 'Enter');  // no name: the stake prompt, with the sound started by the key
 await sleep(5000);              // past the sound's suspension after a silence
+// The screen reader's live region: every line it says while the page idles is counted.
+await evaluate(game, `window.kestromSpoken = 0;
+  new MutationObserver((changes) => { for (const change of changes) window.kestromSpoken += change.addedNodes.length; })
+    .observe(document.getElementById('reader'), { childList: true });
+  true`);
 const rendererCpu = [];
 const gameCpu = [];
 for (let run = 0; run < 5; ++run) {
@@ -106,6 +111,7 @@ for (let run = 0; run < 5; ++run) {
   console.error(`idle run ${run + 1}: the page ${page.toFixed(3)} %, the browser ${browser.toFixed(2)} % of a core`);
   gameCpu.push(browser);
 }
+const spokenWhileIdle = await evaluate(game, 'window.kestromSpoken');
 const problems = game.problems;
 await game.close();
 await site.close();
@@ -126,6 +132,8 @@ const rows = [
     `${median(rendererCpu).toFixed(3)} % of a core`, spread(rendererCpu, 3, '% of a core'), rendererCpu.length, 'under 1 %', median(rendererCpu) < 1],
   ['idle CPU, whole browser', 'all of headless Chromium\'s processes meanwhile (its own housekeeping included)',
     `${median(gameCpu).toFixed(2)} % of a core`, spread(gameCpu, 2, '% of a core'), gameCpu.length, '-', null],
+  ['live region while idle', 'lines the screen reader\'s live region said meanwhile (the stake prompt was said before)',
+    `${spokenWhileIdle} lines`, `${spokenWhileIdle}–${spokenWhileIdle} lines`, 1, 'none', spokenWhileIdle === 0],
 ];
 const table = [
   '## The web page', '',
