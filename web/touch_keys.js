@@ -72,6 +72,7 @@ export function createTouchKeys(panel, { texts, press, openKeyboard }) {
     });
   }
   keyboard.addEventListener('click', () => openKeyboard());
+  panel.addEventListener('contextmenu', (event) => event.preventDefault());  // a long press is a held key
 }
 
 // Whether the page shows the on-screen keys: a coarse pointer, or a touch screen on which no

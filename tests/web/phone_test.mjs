@@ -154,3 +154,60 @@ test('the cabinet\'s key bar acts as its keys when tapped', { timeout: 60000 }, 
   await waitToHear(page, /^С П Р А В К А\n/);
   await picture(page, 'help');
 }));
+
+// A name typed as a phone's keyboard types it: a word composed (an input method, or a phone's
+// suggestions), Backspace as the edit Android reports (its keydown says only 229), and a paste,
+// of which the prompt takes what it has room for; the phone's Enter ends the name.
+test('the phone\'s keyboard composes, deletes and pastes a name', { timeout: 60000 }, () => onPhone(phones[0], 'lang=ru&sound=0', async (page) => {
+  await waitToHear(page, 'Ваше имя :');
+  const box = await canvasBox(page);
+  await tapAt(page, box.left + box.width / 2, box.top + box.height / 2);
+  await waitUntil(page, 'the text field to take the keys', `document.activeElement.id === 'typing'`);
+  await page.send('Input.imeSetComposition', { text: 'Ан', selectionStart: 2, selectionEnd: 2 });
+  await page.send('Input.imeSetComposition', { text: 'Анх', selectionStart: 3, selectionEnd: 3 });
+  await page.send('Input.insertText', { text: 'Анх' });
+  await evaluate(page, `(() => {
+    const field = document.getElementById('typing');
+    field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true }));
+    field.dispatchEvent(new InputEvent('beforeinput', { inputType: 'deleteContentBackward', bubbles: true, cancelable: true }));
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', 'на-Мария Длинная Фамилия\\nвторая строка');
+    field.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+    return true;
+  })()`);
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+  await waitToHear(page, 'Ваше имя : Анна-Мария Длинн');  // 16 characters: "Ан", then 14 of the paste
+}));
+
+test('a change of the device pixel ratio fits the cabinet again', { timeout: 60000 }, async () => {
+  const page = await launchBrowser({ width: 900, height: 600 });
+  try {
+    await navigate(page, `${site.url}?lang=ru&sound=0`);
+    await waitToHear(page, 'Ваше имя :');
+    const width = () => evaluate(page, `document.getElementById('cabinet').getBoundingClientRect().width`);
+    assert.equal(await width(), 720);  // scale 1 of device pixels at a ratio of 1
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 600, deviceScaleFactor: 1.5, mobile: false });
+    await waitUntil(page, 'the cabinet to be fitted again', `document.getElementById('cabinet').getBoundingClientRect().width === 480`);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
+
+// A digit held repeats as the PC keyboard repeats it: seed 36's first spin pays three times the
+// stake, so the win says how many ones the held key typed.
+test('a digit held down repeats', { timeout: 60000 }, () => onPhone(phones[0], 'lang=ru&seed=36&sound=0', async (page) => {
+  await waitToHear(page, 'Ваше имя :');
+  await tapKey(page, 'Enter');
+  await waitToHear(page, 'Ваши деньги-10000 Ставка -');
+  const { x, y } = await centreOf(page, '#touch-keys [data-key="1"]');
+  const touchPoints = [{ x, y, radiusX: 4, radiusY: 4, force: 1, id: 1 }];
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  await new Promise((resolve) => setTimeout(resolve, 620));  // two repeats, a third when slow
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await tapKey(page, 'Enter');
+  const won = await waitUntil(page, 'the win', `[...document.getElementById('reader').children]
+    .map((line) => /Победа (\\d+)\\$$/.exec(line.textContent)?.[1]).find(Boolean)`, 20000);
+  assert.match(String(Number(won) / 3), /^1{2,4}$/, `a win of ${won}$`);
+}));
