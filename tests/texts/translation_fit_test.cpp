@@ -11,6 +11,7 @@ namespace {
 
 constexpr TextSource keyLabel{"Звук", Fit::upTo, "key bar, after F4"};
 constexpr TextSource stakeLine{"Ставка -       ", Fit::exactly, "purse box"};
+constexpr TextSource symbolName{"бубны", Fit::spoken, "screen reader"};
 
 struct FitCase {
     const char* name;
@@ -41,6 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Ставка -       \" (purse box) as \"Stake -\": 7 cells where exactly 15 belong"},
         FitCase{"ALetterTheCodePageLacks", keyLabel, "Été",
                 "\"Звук\" (key bar, after F4) as \"Été\": \"É\" is not in code page 866"},
+        FitCase{"ASpokenTextAnyLength", symbolName, "diamonds", ""},
+        FitCase{"ASpokenTextStillInTheCodePage", symbolName, "carreaux é",
+                "\"бубны\" (screen reader) as \"carreaux é\": \"é\" is not in code page 866"},
         FitCase{"AControlCode", keyLabel, "a\tb",
                 "\"Звук\" (key bar, after F4) as \"a\tb\": \"\t\" is not in code page 866"}),
     [](const auto& info) { return std::string(info.param.name); });
