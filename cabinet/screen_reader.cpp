@@ -135,10 +135,13 @@ bool blinkingPromptIs(Span span, std::string_view prompt) {
 
 bool asksForTypedText() { return blinkingPromptIs(nameSpan, namePrompt) || blinkingPromptIs(messageSpan, fileNamePrompt); }
 
-// What was last read in each place.
+// What was last read in each place, and of which screen (the video memory's generation).
 struct Heard {
     std::string help, message, name, result, purse;
     bool typing = false;
+    bool looked = false;
+    bool lookedForKey = false;  // this screen was read at a wait for a key, the purse and help too
+    std::uint32_t generation = 0;
 };
 Heard heard;
 
@@ -150,7 +153,18 @@ void sayWhenNew(std::string& last, std::string now) {
     if (!last.empty()) hostReaderText(last);
 }
 
+// Nothing to read again on a screen already read (the many short delays of a sound effect).
+bool alreadyRead(bool waitingForKey) {
+    bool sameScreen = heard.looked && video.generation == heard.generation;
+    if (sameScreen && (heard.lookedForKey || !waitingForKey)) return true;
+    heard.lookedForKey = (sameScreen && heard.lookedForKey) || waitingForKey;
+    heard.looked = true;
+    heard.generation = video.generation;
+    return false;
+}
+
 void readCabinet(bool waitingForKey) {
+    if (alreadyRead(waitingForKey)) return;
     bool help = helpShows();
     if (waitingForKey && help) {
         sayWhenNew(heard.help, helpText());
