@@ -82,6 +82,18 @@ TEST_F(ScreenReader, HearsTheExitQuestionEachTimeItIsAsked) {
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "Вы действительно выходите ?"), 2);
 }
 
+TEST_F(ScreenReader, HearsTheOverwriteQuestionOfASecondSaveUnderOneName) {
+    scriptEnter();
+    for (int save = 0; save < 2; ++save) {
+        scriptFunctionKey(2);
+        scriptText("game");
+        scriptEnter();
+    }
+    Heard heard = play();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(Heard(heard.end() - 2, heard.end()), (Heard{"game.sav - существует...", "...пеpеписать 1/да,0/нет."}));
+}
+
 TEST_F(ScreenReader, HearsTheHelpPageThenTheBetLineAgain) {
     scriptEnter();
     scriptFunctionKey(1);

@@ -155,13 +155,12 @@ test('the cabinet\'s key bar acts as its keys when tapped', { timeout: 60000 }, 
   await picture(page, 'help');
 }));
 
-// A name typed as a phone's keyboard types it: a word composed (an input method, or a phone's
+// A name typed as a phone's keyboard types it, opened by its own key: a word composed (an input method, or a phone's
 // suggestions), Backspace as the edit Android reports (its keydown says only 229), and a paste,
 // of which the prompt takes what it has room for; the phone's Enter ends the name.
 test('the phone\'s keyboard composes, deletes and pastes a name', { timeout: 60000 }, () => onPhone(phones[0], 'lang=ru&sound=0', async (page) => {
   await waitToHear(page, 'Ваше имя :');
-  const box = await canvasBox(page);
-  await tapAt(page, box.left + box.width / 2, box.top + box.height / 2);
+  await tap(page, '#open-keyboard');
   await waitUntil(page, 'the text field to take the keys', `document.activeElement.id === 'typing'`);
   await page.send('Input.imeSetComposition', { text: 'Ан', selectionStart: 2, selectionEnd: 2 });
   await page.send('Input.imeSetComposition', { text: 'Анх', selectionStart: 3, selectionEnd: 3 });
