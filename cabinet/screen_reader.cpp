@@ -155,11 +155,11 @@ void sayWhenNew(std::string& last, std::string now) {
 
 // Nothing to read again on a screen already read (the many short delays of a sound effect).
 bool alreadyRead(bool waitingForKey) {
-    bool sameScreen = heard.looked && video.generation == heard.generation;
+    bool sameScreen = heard.looked && shownScreen().generation == heard.generation;
     if (sameScreen && (heard.lookedForKey || !waitingForKey)) return true;
     heard.lookedForKey = (sameScreen && heard.lookedForKey) || waitingForKey;
     heard.looked = true;
-    heard.generation = video.generation;
+    heard.generation = shownScreen().generation;
     return false;
 }
 
