@@ -19,6 +19,8 @@ const texts = {
     over: 'The game is over. Press a key or touch the screen to play again.',
     fault: 'The game stopped on an internal error. Press a key or touch the screen to play again.',
     noStart: 'The game could not start:',
+    licence: 'Free software: <a href="COPYING.txt">GNU GPL 2 or later</a> · '
+      + 'screen font: console-data\'s cp866-8x16 (<a href="font-notice.txt">notice</a>)',
   },
   ru: {
     title: 'kestrom — однорукий бандит',
@@ -37,6 +39,8 @@ const texts = {
     over: 'Игра окончена. Нажмите клавишу или коснитесь экрана, чтобы сыграть снова.',
     fault: 'Игра остановилась из-за внутренней ошибки. Нажмите клавишу или коснитесь экрана, чтобы сыграть снова.',
     noStart: 'Игра не смогла начаться:',
+    licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
+      + 'шрифт экрана: cp866-8x16 из console-data (<a href="font-notice.txt">примечание</a>)',
   },
 };
 
@@ -57,6 +61,7 @@ export function usePageTexts(language) {
   set('saves', (element) => element.setAttribute('aria-label', text.savedGamesList));
   set('download', (element) => { element.textContent = text.download; });
   set('upload', (element) => { element.textContent = text.upload; });
+  set('licence', (element) => { element.innerHTML = text.licence; });
   set('touch-keys', (element) => element.setAttribute('aria-label', text.touchKeys));
   set('reader', (element) => element.setAttribute('aria-label', text.reader));
   set('typing', (element) => element.setAttribute('aria-label', text.typing));

@@ -66,7 +66,7 @@ test('Ctrl-C copies the text selected on the page, and without a selection leave
   await typeText(page, '5');
   await waitForText(page, 43, 7, '5');
   assert.equal(await evaluate(page, endLine), false, 'the game ended');
-  assert.deepEqual(await evaluate(page, '[window.held, /F1 help/.test(window.copied)]'), [false, true]);
+  assert.deepEqual(await evaluate(page, '[window.held, /F1 (help|справка)/.test(window.copied)]'), [false, true]);
 
   await evaluate(page, 'document.getSelection().removeAllRanges()');
   await pressKey(page, 'c', { control: true });
