@@ -122,8 +122,8 @@ TEST_F(ScreenReader, HearsTheRoundInEnglish) {
     scriptEnter();
     Heard heard = play();
     ::unsetenv("LANGUAGE");
-    EXPECT_EQ(heard, (Heard{"Your name:", "Your name: Ivan", "Your money-10000 Stake -",
-                            "white face, clubs, clubs. Win 50$", "Your money-9950 Stake -"}));
+    EXPECT_EQ(heard, (Heard{"Your name:", "Your name: Ivan", "Your money: 10000 Stake:",
+                            "white face, clubs, clubs. Win 50$", "Your money: 9950 Stake:"}));
 }
 
 }  // namespace

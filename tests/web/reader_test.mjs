@@ -44,9 +44,9 @@ const editions = [
     canvas: /^Текстовый экран игрового автомата/,
   },
   {
-    language: 'en', name: 'Your name:', betLine: 'Your money-10000 Stake -',
-    result: 'dollar, dollar, diamonds. Win 300$', after: 'Your money-10200 Stake -',
-    filePrompt: 'Enter a file name :', missing: 'nofile.sav - not found.', help: /^H E L P\n/,
+    language: 'en', name: 'Your name:', betLine: 'Your money: 10000 Stake:',
+    result: 'dollar, dollar, diamonds. Win 300$', after: 'Your money: 10200 Stake:',
+    filePrompt: 'Enter a file name:', missing: 'nofile.sav not found.', help: /^H E L P\n/,
     canvas: /^The slot machine's 80 by 25 text screen/,
   },
 ];
