@@ -98,17 +98,17 @@ void playRound(PtyProgram& game, Figures& figures) {
     figures.keyEcho.samples.push_back(echoDigit(game, '1'));
     settle(game, 30ms);
 
-    double cpuBefore = cpuTimeMs(game.pid);
+    ThreadTally tally = startTally(game.pid);  // the round sounds throughout: no thread ends within it
     std::size_t mark = game.output.size();
     RoundTimes round = finishRound(game);
     double bytes = static_cast<double>(game.output.size() - mark);
     settle(game, 20ms);
-    double cpuAfter = cpuTimeMs(game.pid);
+    double cpu = tallied(tally).cpuMs;
 
     (round.threeOfAKind ? figures.spinWithSiren : figures.spin).samples.push_back(ms(round.announced - round.entered));
     if (!round.threeOfAKind) figures.sweep.samples.push_back(ms(round.nextPrompt - round.announced));
     figures.bytesPerSpin.samples.push_back(bytes);
-    figures.cpuPerSpin.samples.push_back(cpuAfter - cpuBefore);
+    figures.cpuPerSpin.samples.push_back(cpu);
 }
 
 // One game: start-up, name, key echo, idling, ten rounds, as the plan says; then a stake above
@@ -134,10 +134,10 @@ bool playGame(const std::string& kestrom, const GamePlan& plan, Figures& figures
 
     if (plan.idleCpu != nullptr) {
         settle(game, 300ms);
-        double cpuBefore = cpuTimeMs(game.pid);
+        ThreadTally tally = startTally(game.pid);
         auto start = BenchClock::now();
-        while (BenchClock::now() - start < idleLength) pump(game, idleLength - (BenchClock::now() - start));
-        double cpu = cpuTimeMs(game.pid) - cpuBefore;
+        pumpFor(game, idleLength, &tally);
+        double cpu = tallied(tally).cpuMs;
         plan.idleCpu->samples.push_back(100 * cpu / ms(BenchClock::now() - start));
     }
 

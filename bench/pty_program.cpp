@@ -108,56 +108,91 @@ int readToEnd(PtyProgram& program, BenchClock::duration limit) {
     return status;
 }
 
-double cpuTimeMs(pid_t pid) {
-    // The scheduler's run time of each thread: the same user + system total that /proc/PID/stat
-    // gives, but in ns rather than 10 ms ticks.
-    double total = 0;
-    int threads = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream file(task.path() / "schedstat");
-        double runNs = 0;
-        if (file >> runNs) {
-            total += runNs;
-            ++threads;
-        }
-    }
-    if (threads == 0) {
-        std::fprintf(stderr, "kestrom-bench: no schedstat for process %d\n", static_cast<int>(pid));
-        std::exit(benchBroken);
-    }
-    return total / 1e6;
-}
-
 namespace {
 
-double statusField(const std::filesystem::path& status, const std::string& field) {
-    std::ifstream file(status);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size()));
+ThreadCounters operator-(ThreadCounters a, const ThreadCounters& b) {
+    a.cpuMs -= b.cpuMs;
+    a.audioCpuMs -= b.audioCpuMs;
+    a.wakeUps -= b.wakeUps;
+    a.audioWakeUps -= b.audioWakeUps;
+    a.switches -= b.switches;
+    return a;
+}
+
+ThreadCounters& operator+=(ThreadCounters& a, const ThreadCounters& b) {
+    a.cpuMs += b.cpuMs;
+    a.audioCpuMs += b.audioCpuMs;
+    a.wakeUps += b.wakeUps;
+    a.audioWakeUps += b.audioWakeUps;
+    a.switches += b.switches;
+    return a;
+}
+
+// One thread's counters so far, from the scheduler's run time (the user + system total that
+// /proc/PID/stat gives, but in ns rather than 10 ms ticks) and its context switches; false when
+// the thread ended while it was read.
+bool readThread(const std::filesystem::path& task, ThreadCounters& counters) {
+    std::ifstream schedstat(task / "schedstat"), status(task / "status"), comm(task / "comm");
+    double runNs = 0;
+    if (!(schedstat >> runNs)) return false;
+    double voluntary = -1, involuntary = -1;
+    for (std::string line; std::getline(status, line);) {
+        std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string_view key = std::string_view(line).substr(0, colon);
+        if (key == "voluntary_ctxt_switches") voluntary = std::stod(line.substr(colon + 1));
+        if (key == "nonvoluntary_ctxt_switches") involuntary = std::stod(line.substr(colon + 1));
     }
-    return 0;
+    std::string name;
+    if (voluntary < 0 || involuntary < 0 || !std::getline(comm, name)) return false;
+    bool audio = name.starts_with("SDLAudio");
+    counters = {runNs / 1e6, audio ? runNs / 1e6 : 0, voluntary, audio ? voluntary : 0, voluntary + involuntary};
+    return true;
+}
+
+// Reads every live thread; those not seen before count from zero unless this is the first reading.
+void readThreads(ThreadTally& tally, bool first) {
+    std::error_code gone;  // the process may end while it is looked at
+    int read = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(tally.pid) + "/task", gone)) {
+        ThreadCounters counters;
+        if (!readThread(task.path(), counters)) continue;
+        ++read;
+        pid_t id = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        auto [span, born] = tally.threads.try_emplace(id);
+        if (born && first) span->second.first = counters;
+        span->second.last = counters;
+    }
+    if (read == 0) {
+        std::fprintf(stderr, "kestrom-bench: no thread of process %d could be read\n", static_cast<int>(tally.pid));
+        std::exit(benchBroken);
+    }
 }
 
 }  // namespace
 
-ThreadCounters threadCounters(pid_t pid) {
-    ThreadCounters counters;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream schedstat(task.path() / "schedstat"), comm(task.path() / "comm");
-        double runNs = 0;
-        std::string name;
-        if (!(schedstat >> runNs)) continue;  // ended meanwhile
-        std::getline(comm, name);
-        double wakeUps = statusField(task.path() / "status", "voluntary_ctxt_switches:");
-        counters.cpuMs += runNs / 1e6;
-        counters.wakeUps += wakeUps;
-        if (name.rfind("SDLAudio", 0) == 0) {
-            counters.audioCpuMs += runNs / 1e6;
-            counters.audioWakeUps += wakeUps;
-        }
+ThreadTally startTally(pid_t pid) {
+    ThreadTally tally;
+    tally.pid = pid;
+    readThreads(tally, true);
+    return tally;
+}
+
+void sampleTally(ThreadTally& tally) { readThreads(tally, false); }
+
+ThreadCounters tallied(ThreadTally& tally) {
+    sampleTally(tally);
+    ThreadCounters total;
+    for (const auto& [id, span] : tally.threads) total += span.last - span.first;
+    return total;
+}
+
+void pumpFor(PtyProgram& program, BenchClock::duration length, ThreadTally* tally) {
+    auto end = BenchClock::now() + length;
+    for (auto now = BenchClock::now(); now < end; now = BenchClock::now()) {
+        if (!pump(program, std::min<BenchClock::duration>(end - now, 100ms))) return;
+        if (tally != nullptr) sampleTally(*tally);
     }
-    return counters;
 }
 
 double peakResidentMiB(pid_t pid) {
@@ -173,20 +208,6 @@ double peakResidentMiB(pid_t pid) {
     }
     std::fprintf(stderr, "kestrom-bench: no VmHWM for process %d\n", static_cast<int>(pid));
     std::exit(benchBroken);
-}
-
-long contextSwitches(pid_t pid) {
-    long total = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream file(task.path() / "status");
-        for (std::string line; std::getline(file, line);) {
-            std::size_t colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            std::string_view key = std::string_view(line).substr(0, colon);
-            if (key == "voluntary_ctxt_switches" || key == "nonvoluntary_ctxt_switches") total += std::stol(line.substr(colon + 1));
-        }
-    }
-    return total;
 }
 
 int threadsNamed(pid_t pid, std::string_view prefix) {

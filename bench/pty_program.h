@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,24 +63,39 @@ void settle(PtyProgram& program, BenchClock::duration gap, BenchClock::duration 
 // Reads until the program closes the terminal; its exit status from waitpid.
 int readToEnd(PtyProgram& program, BenchClock::duration limit = 30s);
 
-// Processor time of all the process's threads (user + system), in ms, at ns resolution.
-double cpuTimeMs(pid_t pid);
-
-// What the process's threads have cost so far: processor time in ms and voluntary context
-// switches (each a sleep the thread woke from), of all of them and of SDL's audio thread alone
-// (named "SDLAudio..."), which runs for the sound device beside the game.
+// What a process's threads cost over a span: processor time in ms, voluntary context switches
+// (each a sleep the thread woke from) and all context switches (voluntary and not, so preemptions
+// of a thread awake too), of all the threads and of SDL's audio thread alone (named "SDLAudio..."),
+// which runs for the sound device beside the game.
 struct ThreadCounters {
     double cpuMs = 0, audioCpuMs = 0;
     double wakeUps = 0, audioWakeUps = 0;
+    double switches = 0;
 };
-ThreadCounters threadCounters(pid_t pid);
+
+// A tally of those costs that keeps the threads that end within the span: the kernel drops an
+// ended thread from /proc/PID/task, so a sum over the live threads would lose its time. Each
+// thread's counters are read at the start and at every sample; a thread adds its last reading
+// less its first, one born within the span counting from zero. A thread that ends loses only
+// what it cost after its last reading: sample every 100 ms or so while the span lasts.
+struct ThreadTally {
+    struct Span {
+        ThreadCounters first, last;
+    };
+    pid_t pid = -1;
+    std::map<pid_t, Span> threads;  // by thread id
+};
+
+ThreadTally startTally(pid_t pid);
+void sampleTally(ThreadTally& tally);
+// Samples once more: what the threads cost since the start.
+ThreadCounters tallied(ThreadTally& tally);
+
+// Reads for the length, sampling the tally at least every 100 ms.
+void pumpFor(PtyProgram& program, BenchClock::duration length, ThreadTally* tally = nullptr);
 
 // The peak resident set size (VmHWM) in MiB.
 double peakResidentMiB(pid_t pid);
-
-// The times the process's threads have been switched off a processor (voluntary and not), all
-// its live threads together: each is a wake-up, or a preemption of a thread awake.
-long contextSwitches(pid_t pid);
 
 // The number of the process's threads whose name begins with prefix.
 int threadsNamed(pid_t pid, std::string_view prefix);

@@ -47,11 +47,6 @@ void awaitDeviceClosed(PtyProgram& game) {
     }
 }
 
-void pumpFor(PtyProgram& game, BenchClock::duration length) {
-    auto start = BenchClock::now();
-    while (BenchClock::now() - start < length) pump(game, length - (BenchClock::now() - start));
-}
-
 // One round with a stake of 1, from the empty stake prompt to the next one.
 void playOneRound(PtyProgram& game) {
     send(game, "1");
@@ -92,14 +87,14 @@ void measureIdleAfterAWin(const std::string& kestrom, SoundFigures& figures) {
         enterName(game);
         playOneRound(game);
         awaitDeviceClosed(game);
-        double cpuBefore = cpuTimeMs(game.pid);
-        long switchesBefore = contextSwitches(game.pid);
+        ThreadTally tally = startTally(game.pid);
         std::size_t mark = game.output.size();
         auto start = BenchClock::now();
-        pumpFor(game, idleLength);
+        pumpFor(game, idleLength, &tally);
+        ThreadCounters idle = tallied(tally);
         double elapsed = ms(BenchClock::now() - start);
-        figures.idleCpuAfterWin.samples.push_back(100 * (cpuTimeMs(game.pid) - cpuBefore) / elapsed);
-        figures.wakeUpsAfterWin.samples.push_back(1000.0 * static_cast<double>(contextSwitches(game.pid) - switchesBefore) / elapsed);
+        figures.idleCpuAfterWin.samples.push_back(100 * idle.cpuMs / elapsed);
+        figures.wakeUpsAfterWin.samples.push_back(1000.0 * idle.switches / elapsed);
         if (game.output.size() == mark) std::fprintf(stderr, "kestrom-bench: nothing blinked: was the round won?\n");
         endGame(game);
         std::filesystem::remove_all(directory);

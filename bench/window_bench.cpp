@@ -9,6 +9,7 @@
 // Usage: kestrom_window_bench [terminal's CPU per spin in ms]   Exit code 1 when a figure misses
 // its bound, 3 when it could not measure. Given the terminal's figure, a round at any scale must
 // cost at most twice as much.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,9 @@ Figure gameCostPerSpin(int scale) {
 struct Figures {
     Figure startUp = bounded("start-up", "exec to the first complete frame of the cabinet in the window", "ms", 1,
                              "under 300 ms", 0, 300);
-    Figure idleCpu = bounded("idle CPU", "user + system time of all threads, audio included, at the stake prompt for 10 s",
+    Figure idleCpu = bounded("idle CPU",
+                             "user + system time of all threads at the stake prompt for 10 s, SDL's audio thread "
+                             "included until the device closes, 2 s after the last key",
                              "% of a core", 3, "under 1 %", 0, 1);
     Figure cpuPerSpin = bounded("CPU per spin", "user + system time of one whole round, Enter to the next stake prompt",
                                 "ms", 2, "under 100 ms", 0, 100);
@@ -50,7 +53,8 @@ struct BlinkFigures {
     explicit BlinkFigures(int scale) : gameCpuPerSpin(gameCostPerSpin(scale)) {
         std::string at = " at scale " + std::to_string(scale);
         cpu = bounded(("blinking CPU" + at).c_str(),
-                      "user + system time of all threads, audio included, at the bet line after a won round (a legend entry blinks) for 10 s",
+                      "user + system time of all threads at the bet line after a won round (a legend entry blinks) for 10 s from the "
+                      "first blink, SDL's audio thread included until the device closes, 2 s after the round's last sound",
                       "% of a core", 3, "under 0.5 %", 0, 0.5);
         gameCpu = bounded(("blinking CPU without audio" + at).c_str(), "the same, SDL's audio thread left out", "% of a core",
                           3, "under 0.5 %", 0, 0.5);
@@ -74,34 +78,37 @@ void await(bool happened, const char* what) {
     if (!happened) broken(what);
 }
 
-// What the game's threads cost between two readings, in all and without SDL's audio thread.
-struct Cost {
-    double cpuMs, gameCpuMs, wakeUps, gameWakeUps;
-};
-
-Cost costBetween(const ThreadCounters& before, const ThreadCounters& after) {
-    return {after.cpuMs - before.cpuMs, after.cpuMs - after.audioCpuMs - (before.cpuMs - before.audioCpuMs),
-            after.wakeUps - before.wakeUps, after.wakeUps - after.audioWakeUps - (before.wakeUps - before.audioWakeUps)};
+// Waits for the length, sampling the tally every 100 ms.
+void waitTallying(ThreadTally& tally, BenchClock::duration length) {
+    auto end = BenchClock::now() + length;
+    for (auto now = BenchClock::now(); now < end; now = BenchClock::now()) {
+        std::this_thread::sleep_for(std::min<BenchClock::duration>(end - now, 100ms));
+        sampleTally(tally);
+    }
 }
 
 // A stake of 1 and Enter, to the next stake prompt: what the round cost.
 template <typename Check>
-Cost playRound(WindowGame& game, Check betLine) {
-    ThreadCounters before = threadCounters(game.pid());
+ThreadCounters playRound(WindowGame& game, Check betLine) {
+    ThreadTally tally = startTally(game.pid());
+    auto betLineTallying = [&] {
+        sampleTally(tally);
+        return betLine();
+    };
     game.type("1");
     game.keys({"Return"});
-    await(eventually([&] { return !betLine(); }), "the spin never started");
-    await(eventually(betLine), "the round never ended");
-    return costBetween(before, threadCounters(game.pid()));
+    await(eventually([&] { return !betLineTallying(); }), "the spin never started");
+    await(eventually(betLineTallying), "the round never ended");
+    return tallied(tally);
 }
 
 // Rounds, each one's cost a sample of the two figures.
 template <typename Check>
 void playRounds(WindowGame& game, Check betLine, Figure& cpuPerSpin, Figure& gameCpuPerSpin) {
     for (int round = 0; round < roundsPerGame; ++round) {
-        Cost cost = playRound(game, betLine);
+        ThreadCounters cost = playRound(game, betLine);
         cpuPerSpin.samples.push_back(cost.cpuMs);
-        gameCpuPerSpin.samples.push_back(cost.gameCpuMs);
+        gameCpuPerSpin.samples.push_back(cost.cpuMs - cost.audioCpuMs);
     }
 }
 
@@ -129,10 +136,10 @@ void playOneGame(const FontGlyphs& font, const TextScreen& cabinet, Figures& fig
     game.keys({"Return"});
     auto betLine = [&] { return showsText(game.capture(), font, 34, 7, "Ставка -       "); };
     await(eventually(betLine), "no stake prompt");
-    double before = cpuTimeMs(game.pid());
+    ThreadTally idle = startTally(game.pid());
     auto idleStart = BenchClock::now();
-    std::this_thread::sleep_for(idleLength);
-    figures.idleCpu.samples.push_back(100 * (cpuTimeMs(game.pid()) - before) / ms(BenchClock::now() - idleStart));
+    waitTallying(idle, idleLength);
+    figures.idleCpu.samples.push_back(100 * tallied(idle).cpuMs / ms(BenchClock::now() - idleStart));
 
     playRounds(game, betLine, figures.cpuPerSpin, figures.gameCpuPerSpin);
     figures.peakMemory.samples.push_back(peakResidentMiB(game.pid()));
@@ -155,15 +162,15 @@ void playBlinkingGame(const FontGlyphs& font, int scale, BlinkFigures& figures) 
     playRound(game, betLine);
     Picture first = shot();
     await(eventually([&] { return shot() != first; }, 2s), "nothing blinks after the first round (not won?)");
-    ThreadCounters before = threadCounters(game.pid());
+    ThreadTally tally = startTally(game.pid());
     auto start = BenchClock::now();
-    std::this_thread::sleep_for(idleLength);
-    Cost blinking = costBetween(before, threadCounters(game.pid()));
+    waitTallying(tally, idleLength);
+    ThreadCounters blinking = tallied(tally);
     double seconds = ms(BenchClock::now() - start) / 1000;
     figures.cpu.samples.push_back(blinking.cpuMs / seconds / 10);
-    figures.gameCpu.samples.push_back(blinking.gameCpuMs / seconds / 10);
+    figures.gameCpu.samples.push_back((blinking.cpuMs - blinking.audioCpuMs) / seconds / 10);
     figures.wakeUps.samples.push_back(blinking.wakeUps / seconds);
-    figures.gameWakeUps.samples.push_back(blinking.gameWakeUps / seconds);
+    figures.gameWakeUps.samples.push_back((blinking.wakeUps - blinking.audioWakeUps) / seconds);
     if (scale == 3) playRounds(game, betLine, figures.cpuPerSpin, figures.gameCpuPerSpin);
     endGame(game);
 }
