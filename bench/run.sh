@@ -10,7 +10,7 @@
 # complete frame, idle CPU with the audio thread, CPU per spin, peak memory) and three more at each
 # of scales 2 and 3 (CPU and wake-ups while a legend entry blinks, CPU per spin); prints the two
 # tables and writes them, with the machine they ran on, to bench/RESULTS.md.
-# Run by hand, not by CI: it takes about 8 minutes; keep the machine otherwise quiet.
+# Run by hand, not by CI: it takes about 10 minutes; keep the machine otherwise quiet.
 # The sound device's rows alone, while working on them (nothing written):
 #   build-bench/bench/kestrom_pty_bench "$PWD/build-bench/shell/kestrom" "$PWD/build-bench/bench/kestrom_siren_bench" --sound-only
 # Usage: bench/run.sh        Exit code 1 when a figure misses its bound, 3 when it could not measure.
