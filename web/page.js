@@ -18,6 +18,7 @@ import { createReader } from './reader.js';
 import { createTouchKeys, keyBarKeyAt, watchForTouch } from './touch_keys.js';
 import { createTextEntry } from './text_entry.js';
 import { pageLanguage, usePageTexts } from './page_texts.js';
+import { keepForOffline } from './offline.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
@@ -260,3 +261,4 @@ canvas.addEventListener('click', (event) => {
   else if (typingWanted) textEntry.open();
 });
 startGame().catch((error) => showNote(`${texts.noStart} ${error.message}`));
+assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline

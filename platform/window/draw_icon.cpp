@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the game's icon from the font into a PNG file, for the desktop's icon theme.
-// Usage: draw_icon FONT SIZE OUTPUT.png (SIZE a multiple of 16, at most 256).
+// Usage: draw_icon FONT SIZE OUTPUT.png (SIZE a multiple of 16, at most 512).
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     int size = argc == 4 ? std::atoi(argv[2]) : 0;
     if (size <= 0 || size > largestIconSize || size % glyphHeight != 0) {
-        std::fputs("usage: draw_icon FONT SIZE OUTPUT.png (SIZE a multiple of 16, at most 256)\n", stderr);
+        std::fputs("usage: draw_icon FONT SIZE OUTPUT.png (SIZE a multiple of 16, at most 512)\n", stderr);
         return 2;
     }
     FontOrError loaded = readFontFile(argv[1]);

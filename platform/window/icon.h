@@ -8,7 +8,7 @@
 
 #include "platform/font.h"
 
-inline constexpr int largestIconSize = 256;
+inline constexpr int largestIconSize = 512;  // the web page's largest icon
 
 // size x size RGB pixels, row by row; size a multiple of 16.
 std::vector<std::uint8_t> drawIcon(const Font& font, int size);

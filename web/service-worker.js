@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page without a network: this worker keeps every file of the site in a cache of its build
+// and answers the page from it. The build fills in the list of the site's files, each with the
+// SHA-256 of its bytes, and the version, a digest of that list. So a build that changes any file
+// brings a new worker: its install fills a cache of its own, and its activation deletes the old
+// one and takes over the open pages at once, as the first worker takes over the first visit.
+const version = '@KESTROM_SITE_VERSION@';
+const siteFiles = new Map([
+@KESTROM_SITE_FILES@
+]);  // path in the site -> SHA-256
+const page = 'index.html';
+
+const scope = new URL(self.registration.scope);
+// Another copy of the site on the same origin, in another folder, keeps caches of its own.
+const cachePrefix = `kestrom ${scope.pathname} `;
+const cacheName = cachePrefix + version;
+const urlOf = (path) => new URL(path, scope).href;
+
+async function sha256(response) {
+  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
+  return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// The file with the bytes this build lists: the copy an older build kept, when its bytes are the
+// same; else the server's, revalidated, so the browser's HTTP cache gives what the page has just
+// loaded without loading it again; else the server's in full, when the HTTP cache held other
+// bytes. None of these: the server holds another build, and this one cannot install.
+async function fileOfThisBuild(path) {
+  const wanted = siteFiles.get(path);
+  const kept = await caches.match(urlOf(path));
+  if (kept && await sha256(kept) === wanted) return kept;
+  for (const cache of ['no-cache', 'reload']) {
+    const response = await fetch(urlOf(path), { cache });
+    if (response.ok && await sha256(response) === wanted) return response;
+  }
+  throw new Error(`${path} on the server is not the file of build ${version}`);
+}
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(cacheName);
+    try {
+      await Promise.all([...siteFiles.keys()].map(async (path) => cache.put(urlOf(path), await fileOfThisBuild(path))));
+    } catch (error) {
+      await caches.delete(cacheName);  // a build that cannot install leaves nothing behind
+      throw error;
+    }
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith(cachePrefix) && name !== cacheName) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
+});
+
+// The site's path of a request, or null for one that is not for a file of the site. The page
+// answers at any address of its folder, whatever the query (?seed=, ?lang=: the page reads them);
+// so does every file, as a static server answers.
+function sitePath(request) {
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
+  let path;
+  try {
+    path = decodeURIComponent(url.pathname.slice(scope.pathname.length)) || page;
+  } catch {
+    return null;  // not an address of ours
+  }
+  return siteFiles.has(path) ? path : null;
+}
+
+// From the cache first; the network only when the cache has lost the file (the browser may
+// clear a site's storage).
+self.addEventListener('fetch', (event) => {
+  const path = sitePath(event.request);
+  if (path === null) return;
+  event.respondWith(caches.open(cacheName)
+    .then((cache) => cache.match(urlOf(path)))
+    .then((kept) => kept ?? fetch(event.request)));
+});

@@ -1,0 +1,29 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# Writes the site's service worker from its template: every file of the site but the worker, each
+# with the SHA-256 of its bytes, and the build's version, a digest of that list, which names the
+# worker's cache. The worker is rewritten only when this changes: an unchanged site keeps it, and
+# browsers see no new version.
+# cmake -DSITE=directory -DTEMPLATE=service-worker.js -P service_worker.cmake
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files service-worker.js)
+list(SORT files)
+set(entries)
+set(listing "")
+foreach(file ${files})
+  file(SHA256 ${SITE}/${file} digest)
+  list(APPEND entries "  [\"${file}\", \"${digest}\"]")
+  string(APPEND listing "${file} ${digest}\n")
+endforeach()
+string(SHA256 version "${listing}")
+string(SUBSTRING ${version} 0 16 KESTROM_SITE_VERSION)
+list(JOIN entries ",\n" KESTROM_SITE_FILES)
+
+file(READ ${TEMPLATE} template)
+string(CONFIGURE "${template}" worker @ONLY)
+set(current "")
+if(EXISTS ${SITE}/service-worker.js)
+  file(READ ${SITE}/service-worker.js current)
+endif()
+if(NOT worker STREQUAL current)
+  file(WRITE ${SITE}/service-worker.js "${worker}")
+endif()
