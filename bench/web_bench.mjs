@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Measures the web page in headless Chromium, served from the built folder on 127.0.0.1 with
-// caching off: the bytes the browser receives until the first complete frame (the game's first
-// wait for the player), the time from navigation to that frame, and the CPU time of the page's
-// renderer process (and of the whole browser) while the page waits at its blinking name prompt and
-// at the stake prompt, with the lines the screen reader's live region says there (none). Prints a
+// Measures the web page in headless Chromium, served from the built folder on 127.0.0.1 as a
+// static server does (each file revalidated before a copy is used), each first visit in a fresh
+// browser: the bytes the browser receives until the first complete frame (the game's first wait
+// for the player) and until the service worker has filled its cache, the time from navigation to
+// that frame, on the first visit and on visits from the worker's cache, and the CPU time of the
+// page's renderer process (and of the whole browser) while the page waits at its blinking name
+// prompt and at the stake prompt, with the lines the screen reader's live region says there
+// (none). Prints a
 // table in the format of bench/RESULTS.md; with --write, puts it there in place of the last one.
 // The idle figure is the median of five runs of 10 s: one of them often holds a burst of the
 // browser's own work some 30 s after the load, with the sound off as well.
@@ -64,24 +67,50 @@ async function busiestRenderer(page) {
   return processInfo.filter((p) => p.type === 'renderer').sort((a, b) => b.cpuTime - a.cpuTime)[0].id;
 }
 
-async function firstFrame(site) {
-  const page = await launchBrowser();
-  const received = new Map();
-  page.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => received.set(requestId, encodedDataLength));
-  await navigate(page, site.url);
+// The time of the page's first complete frame, once it is there.
+async function firstFrameMs(page) {
   let ready = [];
-  for (let tries = 0; ready.length === 0 && tries < 100; ++tries) {
+  for (let tries = 0; ready.length === 0 && tries < 250; ++tries) {
     ready = await evaluate(page, "performance.getEntriesByName('kestrom-ready').map((e) => e.startTime)");
     if (ready.length === 0) await sleep(20);
   }
-  const bytes = [...received.values()].reduce((a, b) => a + b, 0);
+  return ready[0];
+}
+
+// A first visit in a fresh browser, then visits from the cache: before each, the browser stops
+// the service worker, as it does when a page has been closed a while, so each visit starts it.
+async function visits(site, fromCache) {
+  const page = await launchBrowser();
+  const received = new Map();
+  const stopListening = page.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => received.set(requestId, encodedDataLength));
+  let written = site.bytesWritten();
+  await navigate(page, site.url);
+  const first = { ms: await firstFrameMs(page), bytes: [...received.values()].reduce((a, b) => a + b, 0) };
+  stopListening();
+  for (let tries = 0; !(await evaluate(page, "navigator.serviceWorker.controller?.state === 'activated'")) && tries < 500; ++tries) await sleep(20);
+  first.visitBytes = site.bytesWritten() - written;
+  const cached = [];
+  await page.send('ServiceWorker.enable');
+  for (let run = 0; run < fromCache; ++run) {
+    await page.send('ServiceWorker.stopAllWorkers');
+    written = site.bytesWritten();
+    await navigate(page);
+    const ms = await firstFrameMs(page);
+    await sleep(500);  // the browser's look for a new worker, after the load
+    cached.push({ ms, bytes: site.bytesWritten() - written });
+  }
   await page.close();
-  return { ms: ready[0], bytes };
+  return { first, cached };
 }
 
 const site = await serveSite(siteDirectory);
 const frames = [];
-for (let run = 0; run < 5; ++run) frames.push(await firstFrame(site));
+const cachedFrames = [];
+for (let run = 0; run < 5; ++run) {
+  const { first, cached } = await visits(site, 3);
+  frames.push(first);
+  cachedFrames.push(...cached);
+}
 
 const game = await launchBrowser();
 await navigate(game, site.url);
@@ -118,12 +147,21 @@ await site.close();
 
 const spread = (values, digits, unit) => `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)} ${unit}`;
 const bytes = frames.map((f) => f.bytes / 1024);
+const visitBytes = frames.map((f) => f.visitBytes / 1024);
 const ms = frames.map((f) => f.ms);
+const cachedMs = cachedFrames.map((f) => f.ms);
+const cachedBytes = cachedFrames.map((f) => f.bytes / 1024);
 const rows = [
   ['first-frame bytes', 'bytes received from navigation to the first complete frame (page, game, font, help)',
     `${median(bytes).toFixed(1)} KiB`, spread(bytes, 1, 'KiB'), frames.length, 'under 400 KB', median(bytes) * 1024 < 400000],
-  ['first frame', 'navigation to the first complete frame (the name prompt waiting for a key)',
+  ['first-visit bytes', 'every byte the server sent, headers included, from navigation until the service worker controls the page: the first frame\'s files, the worker, and its fill of the cache (revalidating what the page loaded, loading the rest)',
+    `${median(visitBytes).toFixed(1)} KiB`, spread(visitBytes, 1, 'KiB'), frames.length, 'under 400 KB', median(visitBytes) * 1024 < 400000],
+  ['first frame', 'navigation to the first complete frame (the name prompt waiting for a key), first visit',
     `${median(ms).toFixed(0)} ms`, spread(ms, 0, 'ms'), frames.length, '-', null],
+  ['first frame from the cache', 'the same on a later visit, every file from the service worker\'s cache, the worker stopped before',
+    `${median(cachedMs).toFixed(0)} ms`, spread(cachedMs, 0, 'ms'), cachedMs.length, 'under 100 ms', median(cachedMs) < 100],
+  ['bytes on a visit from the cache', 'every byte the server sent meanwhile (the browser\'s look for a new worker, and the page\'s address, which Chromium asks for while it starts the worker)',
+    `${median(cachedBytes).toFixed(1)} KiB`, spread(cachedBytes, 1, 'KiB'), cachedBytes.length, '-', null],
   ['CPU at the blinking name prompt', 'the page\'s renderer process while the name prompt blinks, before any key, for 10 s',
     `${median(blinkingCpu).toFixed(3)} % of a core`, spread(blinkingCpu, 3, '% of a core'), blinkingCpu.length, 'under 0.5 %', median(blinkingCpu) < 0.5],
   ['CPU at the blinking name prompt, whole browser', 'all of headless Chromium\'s processes meanwhile: the canvas is composited outside the page\'s renderer',
@@ -137,7 +175,7 @@ const rows = [
 ];
 const table = [
   '## The web page', '',
-  `Written by bench/web_bench.mjs. ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC; headless Chromium, caching off.`, '',
+  `Written by bench/web_bench.mjs. ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC; headless Chromium, a fresh profile for each first visit.`, '',
   '| figure | what it is | median | spread (min–max) | runs | must reach | result |',
   '|---|---|---|---|---|---|---|',
   ...rows.map(([name, what, value, range, runs, bound, pass]) =>

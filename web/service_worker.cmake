@@ -4,6 +4,7 @@
 # worker's cache. The worker is rewritten only when this changes: an unchanged site keeps it, and
 # browsers see no new version.
 # cmake -DSITE=directory -DTEMPLATE=service-worker.js -P service_worker.cmake
+cmake_path(ABSOLUTE_PATH SITE)
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files service-worker.js)
 list(SORT files)
