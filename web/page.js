@@ -42,9 +42,16 @@ const fetchBytes = (name) => fetch(name).then((response) => {
 const gameFiles = fetch('game-files.json')
   .then((response) => response.json())
   .then((paths) => Promise.all(paths.map(async (path) => [path, await fetchBytes(path)])));
+// The game's wasm comes gzipped; a server that unpacks it on the way (Content-Encoding: gzip)
+// hands over the wasm itself, which is taken as it is.
+function gunzipped(bytes) {
+  const [first, second] = new Uint8Array(bytes, 0, 2);
+  if (first !== 0x1f || second !== 0x8b) return bytes;
+  return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+}
 // Compiled from its bytes, which any server gives, whatever type it gives them.
 const assets = Promise.all([
-  fetchBytes('kestrom.wasm').then((bytes) => WebAssembly.compile(bytes)),
+  fetchBytes('kestrom.wasm.gz').then(gunzipped).then((bytes) => WebAssembly.compile(bytes)),
   fetchBytes('cp866-8x16.psf'),
   gameFiles,
 ]);

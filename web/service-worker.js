@@ -22,14 +22,14 @@ async function sha256(response) {
 }
 
 // The file with the bytes this build lists: the copy an older build kept, when its bytes are the
-// same; else the server's, revalidated, so the browser's HTTP cache gives what the page has just
-// loaded without loading it again; else the server's in full, when the HTTP cache held other
-// bytes. None of these: the server holds another build, and this one cannot install.
+// same; else the copy in the browser's HTTP cache, which holds what the page has just loaded, so
+// nothing is loaded twice; else the server's, in full. None of these: the server holds another
+// build, and this one cannot install.
 async function fileOfThisBuild(path) {
   const wanted = siteFiles.get(path);
   const kept = await caches.match(urlOf(path));
   if (kept && await sha256(kept) === wanted) return kept;
-  for (const cache of ['no-cache', 'reload']) {
+  for (const cache of ['force-cache', 'reload']) {
     const response = await fetch(urlOf(path), { cache });
     if (response.ok && await sha256(response) === wanted) return response;
   }

@@ -103,7 +103,7 @@ test('keys typed while the game is still loading reach it', { timeout: 30000 }, 
   }, {
     beforeLoad: async (page) => {
       page.on('Fetch.requestPaused', ({ requestId }) => { held = requestId; });
-      await page.send('Fetch.enable', { patterns: [{ urlPattern: '*kestrom.wasm' }] });
+      await page.send('Fetch.enable', { patterns: [{ urlPattern: '*kestrom.wasm.gz' }] });
     },
   });
 });
