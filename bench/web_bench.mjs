@@ -154,7 +154,7 @@ const cachedBytes = cachedFrames.map((f) => f.bytes / 1024);
 const rows = [
   ['first-frame bytes', 'bytes received from navigation to the first complete frame (page, game, font, help)',
     `${median(bytes).toFixed(1)} KiB`, spread(bytes, 1, 'KiB'), frames.length, 'under 400 KB', median(bytes) * 1024 < 400000],
-  ['first-visit bytes', 'every byte the server sent, headers included, from navigation until the service worker controls the page: the first frame\'s files, the worker, and its fill of the cache (revalidating what the page loaded, loading the rest)',
+  ['first-visit bytes', 'every byte the server sent, headers included, from navigation until the service worker controls the page: the first frame\'s files, the worker, and its fill of the cache (what the page loaded it takes from the HTTP cache, the rest from the server)',
     `${median(visitBytes).toFixed(1)} KiB`, spread(visitBytes, 1, 'KiB'), frames.length, 'under 400 KB', median(visitBytes) * 1024 < 400000],
   ['first frame', 'navigation to the first complete frame (the name prompt waiting for a key), first visit',
     `${median(ms).toFixed(0)} ms`, spread(ms, 0, 'ms'), frames.length, '-', null],
