@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page without a network: this worker keeps every file of the site in a cache of its build
 // and answers the page from it. The build fills in the list of the site's files, each with the
-// SHA-256 of its bytes, and the version, a digest of that list. So a build that changes any file
+// SHA-256 of its content, and the version, a digest of that list. So a build that changes any file
 // brings a new worker: its install fills a cache of its own, and its activation deletes the old
 // one and takes over the open pages at once, as the first worker takes over the first visit.
 const version = '@KESTROM_SITE_VERSION@';
@@ -16,8 +16,15 @@ const cachePrefix = `kestrom ${scope.pathname} `;
 const cacheName = cachePrefix + version;
 const urlOf = (path) => new URL(path, scope).href;
 
-async function sha256(response) {
-  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
+// The SHA-256 of a file's content. A .gz file's is that of what it holds, as the page reads it:
+// gzipped, or unpacked on the way by a server that says so (Content-Encoding).
+async function contentDigest(path, response) {
+  let bytes = await response.clone().arrayBuffer();
+  const [first, second] = new Uint8Array(bytes.slice(0, 2));
+  if (path.endsWith('.gz') && first === 0x1f && second === 0x8b) {
+    bytes = await new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+  const digest = await crypto.subtle.digest('SHA-256', bytes);
   return [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
@@ -28,10 +35,10 @@ async function sha256(response) {
 async function fileOfThisBuild(path) {
   const wanted = siteFiles.get(path);
   const kept = await caches.match(urlOf(path));
-  if (kept && await sha256(kept) === wanted) return kept;
+  if (kept && await contentDigest(path, kept) === wanted) return kept;
   for (const cache of ['force-cache', 'reload']) {
     const response = await fetch(urlOf(path), { cache });
-    if (response.ok && await sha256(response) === wanted) return response;
+    if (response.ok && await contentDigest(path, response) === wanted) return response;
   }
   throw new Error(`${path} on the server is not the file of build ${version}`);
 }

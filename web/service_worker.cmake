@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the site's service worker from its template: every file of the site but the worker, each
-# with the SHA-256 of its bytes, and the build's version, a digest of that list, which names the
+# with the SHA-256 of its content, and the build's version, a digest of that list, which names the
 # worker's cache. The worker is rewritten only when this changes: an unchanged site keeps it, and
 # browsers see no new version.
 # cmake -DSITE=directory -DTEMPLATE=service-worker.js -P service_worker.cmake
@@ -11,7 +11,15 @@ list(SORT files)
 set(entries)
 set(listing "")
 foreach(file ${files})
-  file(SHA256 ${SITE}/${file} digest)
+  # A .gz file by the digest of what it holds: a server may send it unpacked on the way
+  # (Content-Encoding), and the browser hands the worker its content.
+  if(file MATCHES "\\.gz$")
+    execute_process(COMMAND gzip -dc ${SITE}/${file} OUTPUT_FILE ${SITE}.content COMMAND_ERROR_IS_FATAL ANY)
+    file(SHA256 ${SITE}.content digest)
+    file(REMOVE ${SITE}.content)
+  else()
+    file(SHA256 ${SITE}/${file} digest)
+  endif()
   list(APPEND entries "  [\"${file}\", \"${digest}\"]")
   string(APPEND listing "${file} ${digest}\n")
 endforeach()

@@ -3,7 +3,8 @@
 // with a server of its own that it can stop: after one visit the worker holds every file, so a
 // reload with the server gone plays a round; the first visit loads no file twice; a new build's
 // worker replaces the old build's cache and deletes it; a site whose files are not those its
-// worker lists installs nothing.
+// worker lists installs nothing; the game's gzipped wasm is taken, online and offline, from a
+// server that unpacks it on the way.
 // Run: KESTROM_SITE=build-web/site node tests/web/offline_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -21,10 +22,10 @@ import { siteDirectory, waitForText, enterName, playRound } from './page_steps.m
 const sources = join(dirname(fileURLToPath(import.meta.url)), '../../web');
 
 // Runs body with a fresh browser on a copy of the site, served; nothing may reach the console.
-async function onSiteCopy(body) {
+async function onSiteCopy(body, serving = {}) {
   const directory = mkdtempSync(join(tmpdir(), 'kestrom-site-'));
   cpSync(siteDirectory, directory, { recursive: true });
-  const site = await serveSite(directory);
+  const site = await serveSite(directory, serving);
   const page = await launchBrowser();
   try {
     await body({ page, site, directory });
@@ -133,3 +134,14 @@ test('a site whose files are not those its worker lists installs nothing: the bu
   await waitForText(page, 32, 19, 'Ваше имя : ');
   assert.doesNotMatch(await evaluate(page, "fetch('keys.js').then((response) => response.text())"), /next build/);
 }));
+
+// The site holds the game's wasm gzipped; a server that says so in Content-Encoding has the
+// browser unpack it on the way: the page and the worker take the wasm as it comes.
+test('from a server that unpacks the gzipped wasm on the way, the game plays, and offline too', { timeout: 60000 }, () => onSiteCopy(async ({ page, site }) => {
+  await navigate(page, `${site.url}?lang=ru`);
+  await enterName(page, '');
+  await controlled(page);
+  await site.close();
+  await navigate(page);
+  await enterName(page, '');
+}, { gzipEncoded: true }));

@@ -14,7 +14,9 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.gz': 'application/gzip', '.psf': 'application/octet-stream', '.hlp': 'application/octet-stream',
 };
 
-export async function serveSite(directory) {
+// gzipEncoded: a .gz file goes out as its content, gzip-encoded on the way (Content-Encoding), as
+// some servers send it (Apache's AddEncoding for .gz); the browser unpacks it.
+export async function serveSite(directory, { gzipEncoded = false } = {}) {
   const sent = [];  // { path, bytes, status, missing }
   const connections = new Set();
   const server = createServer(async (request, response) => {
@@ -25,6 +27,7 @@ export async function serveSite(directory) {
       const body = await readFile(join(directory, file));
       const etag = `"${createHash('sha256').update(body).digest('base64url')}"`;
       const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
+      if (gzipEncoded && file.endsWith('.gz')) Object.assign(headers, { 'Content-Type': types[extname(file.slice(0, -3))], 'Content-Encoding': 'gzip' });
       if (request.headers['if-none-match'] === etag) {
         response.writeHead(304, headers);
         response.end();
