@@ -3,7 +3,8 @@
 // the first complete frame of the cabinet (seen through the X server, pixel for pixel), processor
 // use while idling at the stake prompt, audio thread included (SDL's dummy audio driver standing
 // in for a sound card), processor time of a round, peak memory; then, at scales 2 and 3, the
-// processor time and wake-ups while a legend entry blinks after a won round, and at scale 3 the
+// processor time and wake-ups while a legend entry blinks after a won round (from the first blink,
+// then once the sound device has closed), and at scale 3 the
 // processor time of a round. One Markdown table of median, spread, bound and verdict goes to
 // standard output, progress to standard error.
 // Usage: kestrom_window_bench [terminal's CPU per spin in ms]   Exit code 1 when a figure misses
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "bench/figures.h"
 #include "bench/pty_program.h"
@@ -49,7 +51,7 @@ struct Figures {
 
 // At the bet line after a won round, a legend entry blinking, for 10 s; then rounds.
 struct BlinkFigures {
-    Figure cpu, gameCpu, wakeUps, gameWakeUps, cpuPerSpin, gameCpuPerSpin;
+    Figure cpu, gameCpu, wakeUps, gameWakeUps, silentCpu, silentWakeUps, cpuPerSpin, gameCpuPerSpin;
     explicit BlinkFigures(int scale) : gameCpuPerSpin(gameCostPerSpin(scale)) {
         std::string at = " at scale " + std::to_string(scale);
         cpu = bounded(("blinking CPU" + at).c_str(),
@@ -58,12 +60,20 @@ struct BlinkFigures {
                       "% of a core", 3, "under 0.5 %", 0, 0.5);
         gameCpu = bounded(("blinking CPU without audio" + at).c_str(), "the same, SDL's audio thread left out", "% of a core",
                           3, "under 0.5 %", 0, 0.5);
-        wakeUps = bounded(("blinking wake-ups" + at).c_str(),
-                          "voluntary context switches of all threads per second meanwhile, SDL's audio thread included",
-                          "/s", 1, "at most 15/s", 0, 15);
+        wakeUps = nominal(("blinking wake-ups" + at).c_str(),
+                          "voluntary context switches of all threads per second meanwhile, SDL's audio thread included "
+                          "(100 a second while the device is open)",
+                          "/s", 1, "-");
         gameWakeUps = bounded(("blinking wake-ups without audio" + at).c_str(),
                               "the same, SDL's audio thread left out (2 blink phases a second: 4.3 presents)", "/s", 1,
                               "at most 15/s", 0, 15);
+        silentCpu = bounded(("blinking CPU after the device closed" + at).c_str(),
+                            "user + system time of all threads for the next 10 s, the legend entry still blinking, the sound "
+                            "device closed as in the terminal's row after a won round",
+                            "% of a core", 3, "under 0.5 %", 0, 0.5);
+        silentWakeUps = bounded(("blinking wake-ups after the device closed" + at).c_str(),
+                                "voluntary context switches of all threads per second, the same 10 s", "/s", 1,
+                                "at most 15/s", 0, 15);
         cpuPerSpin = nominal(("CPU per spin" + at).c_str(), "user + system time of one whole round, Enter to the next stake prompt",
                              "ms", 2, "-");
     }
@@ -85,6 +95,14 @@ void waitTallying(ThreadTally& tally, BenchClock::duration length) {
         std::this_thread::sleep_for(std::min<BenchClock::duration>(end - now, 100ms));
         sampleTally(tally);
     }
+}
+
+// What the game's threads cost over a span of that length, and the span's length in seconds.
+std::pair<ThreadCounters, double> tallyFor(pid_t pid, BenchClock::duration length) {
+    ThreadTally tally = startTally(pid);
+    auto start = BenchClock::now();
+    waitTallying(tally, length);
+    return {tallied(tally), ms(BenchClock::now() - start) / 1000};
 }
 
 // A stake of 1 and Enter, to the next stake prompt: what the round cost.
@@ -162,15 +180,15 @@ void playBlinkingGame(const FontGlyphs& font, int scale, BlinkFigures& figures) 
     playRound(game, betLine);
     Picture first = shot();
     await(eventually([&] { return shot() != first; }, 2s), "nothing blinks after the first round (not won?)");
-    ThreadTally tally = startTally(game.pid());
-    auto start = BenchClock::now();
-    waitTallying(tally, idleLength);
-    ThreadCounters blinking = tallied(tally);
-    double seconds = ms(BenchClock::now() - start) / 1000;
+    auto [blinking, seconds] = tallyFor(game.pid(), idleLength);
     figures.cpu.samples.push_back(blinking.cpuMs / seconds / 10);
     figures.gameCpu.samples.push_back((blinking.cpuMs - blinking.audioCpuMs) / seconds / 10);
     figures.wakeUps.samples.push_back(blinking.wakeUps / seconds);
     figures.gameWakeUps.samples.push_back((blinking.wakeUps - blinking.audioWakeUps) / seconds);
+    await(threadsNamed(game.pid(), "SDLAudio") == 0, "the sound device stayed open 10 s after the round");
+    auto [silent, silentSeconds] = tallyFor(game.pid(), idleLength);
+    figures.silentCpu.samples.push_back(silent.cpuMs / silentSeconds / 10);
+    figures.silentWakeUps.samples.push_back(silent.wakeUps / silentSeconds);
     if (scale == 3) playRounds(game, betLine, figures.cpuPerSpin, figures.gameCpuPerSpin);
     endGame(game);
 }
@@ -199,10 +217,11 @@ int main(int argc, char** argv) {
         playBlinkingGame(font, 2, atTwo);
         playBlinkingGame(font, 3, atThree);
     }
-    std::vector<Figure> table = {figures.startUp,      figures.idleCpu,      figures.cpuPerSpin,   figures.peakMemory,
-                                 figures.gameCpuPerSpin, atTwo.cpu,          atTwo.gameCpu,        atTwo.wakeUps,
-                                 atTwo.gameWakeUps,    atThree.cpu,          atThree.gameCpu,      atThree.wakeUps,
-                                 atThree.gameWakeUps,  atThree.cpuPerSpin,   atThree.gameCpuPerSpin};
+    std::vector<Figure> table = {figures.startUp,     figures.idleCpu,         figures.cpuPerSpin,  figures.peakMemory,
+                                 figures.gameCpuPerSpin, atTwo.cpu,            atTwo.gameCpu,       atTwo.wakeUps,
+                                 atTwo.gameWakeUps,   atTwo.silentCpu,         atTwo.silentWakeUps, atThree.cpu,
+                                 atThree.gameCpu,     atThree.wakeUps,         atThree.gameWakeUps, atThree.silentCpu,
+                                 atThree.silentWakeUps, atThree.cpuPerSpin,    atThree.gameCpuPerSpin};
     printTable(stdout, table);
     for (const Figure& figure : table)
         if (failed(figure)) return 1;
