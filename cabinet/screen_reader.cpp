@@ -7,6 +7,7 @@
 
 #include "cabinet/labels.h"
 #include "cabinet/places.h"
+#include "console/box_glyphs.h"
 #include "console/colours.h"
 #include "game_state.h"
 #include "platform/cp866.h"
@@ -32,9 +33,7 @@ constexpr Span winAmountSpan{winAmountLine, 11};
 constexpr Span lossAmountSpan{lossAmountLine, 11};
 constexpr Span moneySpan{moneyLine, purseBoxRight - moneyLine.x};
 constexpr Span stakeLabelSpan{stakeLine, stakeField.x - stakeLine.x};  // the typed stake is left out
-constexpr Place purseBoxCorner{purseBoxLeft, 4};
-constexpr std::uint8_t upperFieldLeft = 2, upperFieldRight = 79, upperFieldTop = 4, upperFieldBottom = 15;
-constexpr std::uint8_t boxCornerGlyph = 201;  // ╔
+constexpr Place purseBoxCorner{purseBoxLeft, 4};  // the purse box's top left corner
 
 constexpr GameText symbolNames[] = {
     "доллар"_text, "светлое лицо"_text, "тёмное лицо"_text, "червы"_text, "бубны"_text, "трефы"_text, "пики"_text,
@@ -109,7 +108,7 @@ std::string resultText() {
 }
 
 // The help's page, row by row: the upper field while the purse box is not on it.
-bool helpShows() { return cellAt(purseBoxCorner.x, purseBoxCorner.y).character != boxCornerGlyph; }
+bool helpShows() { return cellAt(purseBoxCorner.x, purseBoxCorner.y).character != doubleDownAndRight; }
 
 std::string helpText() {
     std::string text;
