@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cabinet/screen_reader.h"
@@ -44,6 +46,18 @@ protected:
     PlayingDirectories directories;
 };
 
+// A command that asks for a file's name, answered with this name.
+void scriptFileCommand(int functionKey, std::string_view name) {
+    scriptFunctionKey(functionKey);
+    scriptText(name);
+    scriptEnter();
+}
+
+// The last texts heard, as many as asked for (all of them when fewer were heard).
+Heard lastHeard(const Heard& heard, std::size_t count) {
+    return Heard(heard.end() - static_cast<std::ptrdiff_t>(std::min(count, heard.size())), heard.end());
+}
+
 // The one round of seed 1 with a stake of 100, as it is heard in Russian.
 const Heard roundOfSeedOne = {
     "Ваше имя :", "Ваше имя : Иван", "Ваши деньги-10000 Ставка -",
@@ -62,12 +76,8 @@ TEST_F(ScreenReader, HearsTheMessageOfALoadOfAMissingFileAndAsksForTypingOnlyAtT
     std::vector<bool> typingAtWaits;
     onEveryWait([&] { typingAtWaits.push_back(typingWanted()); });
     scriptEnter();
-    scriptFunctionKey(3);
-    scriptText("nofile");
-    scriptEnter();
-    Heard heard = play();
-    ASSERT_GE(heard.size(), 2u);
-    EXPECT_EQ(Heard(heard.end() - 2, heard.end()), (Heard{"Введите имя файла :", "nofile.sav - не найден."}));
+    scriptFileCommand(3, "nofile");
+    EXPECT_EQ(lastHeard(play(), 2), (Heard{"Введите имя файла :", "nofile.sav - не найден."}));
     EXPECT_TRUE(typingAtWaits.front());  // the name prompt
     EXPECT_FALSE(typingWanted());        // back at the bet line
     EXPECT_NE(std::count(typingAtWaits.begin(), typingAtWaits.end(), false), 0);
@@ -84,24 +94,16 @@ TEST_F(ScreenReader, HearsTheExitQuestionEachTimeItIsAsked) {
 
 TEST_F(ScreenReader, HearsTheOverwriteQuestionOfASecondSaveUnderOneName) {
     scriptEnter();
-    for (int save = 0; save < 2; ++save) {
-        scriptFunctionKey(2);
-        scriptText("game");
-        scriptEnter();
-    }
-    Heard heard = play();
-    ASSERT_GE(heard.size(), 2u);
-    EXPECT_EQ(Heard(heard.end() - 2, heard.end()), (Heard{"game.sav - существует...", "...пеpеписать 1/да,0/нет."}));
+    for (int save = 0; save < 2; ++save) scriptFileCommand(2, "game");
+    EXPECT_EQ(lastHeard(play(), 2), (Heard{"game.sav - существует...", "...пеpеписать 1/да,0/нет."}));
 }
 
 TEST_F(ScreenReader, HearsTheHelpPageThenTheBetLineAgain) {
     scriptEnter();
     scriptFunctionKey(1);
     scriptEnter();
-    Heard heard = play();
-    ASSERT_GE(heard.size(), 2u);
-    EXPECT_EQ(heard[heard.size() - 2], "С П Р А В К А\nФайл < kestrom.hlp > не найден !!!\nДля пpодолжения нажмите ввод");
-    EXPECT_EQ(heard.back(), "Ваши деньги-10000 Ставка -");
+    EXPECT_EQ(lastHeard(play(), 2), (Heard{"С П Р А В К А\nФайл < kestrom.hlp > не найден !!!\nДля пpодолжения нажмите ввод",
+                                           "Ваши деньги-10000 Ставка -"}));
 }
 
 TEST_F(ScreenReader, HearsTheGameOver) {
