@@ -63,13 +63,17 @@ std::string spokenForm(std::string_view cp866) {
     return cp866ToUtf8(words);
 }
 
-bool blinksIn(Span span) {
+// Whether a readable cell of the span is one the test picks.
+template <typename CellTest>
+bool anyReadableCell(Span span, CellTest test) {
     for (int column = span.start.x; column < span.start.x + span.length; ++column) {
         const VideoCell& cell = cellAt(column, span.start.y);
-        if (readable(cell) && blinks(cell)) return true;
+        if (readable(cell) && test(cell)) return true;
     }
     return false;
 }
+
+bool blinksIn(Span span) { return anyReadableCell(span, blinks); }
 
 std::string textOf(Span span, bool blinkingOnly = false) {
     std::string text;
@@ -85,11 +89,7 @@ std::string textOf(Span span, bool blinkingOnly = false) {
 std::string promptLineText(Span span) { return textOf(span, blinksIn(span)); }
 
 bool lit(Span label) {
-    for (int column = label.start.x; column < label.start.x + label.length; ++column) {
-        const VideoCell& cell = cellAt(column, label.start.y);
-        if (readable(cell) && foregroundOf(cell) == lightGreen) return true;
-    }
-    return false;
+    return anyReadableCell(label, [](const VideoCell& cell) { return foregroundOf(cell) == lightGreen; });
 }
 
 std::string symbolName(const Symbol& symbol) {
