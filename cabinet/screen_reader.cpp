@@ -24,9 +24,9 @@ struct Span {
     int length;
 };
 
-// The message line runs on past the box when a long file name pushes a message along.
-constexpr Span messageSpan{messageLine, 33};
-constexpr Span nameSpan{nameLine, static_cast<int>(messageBoxBlankLine.size())};
+constexpr int messageBoxWidth = static_cast<int>(messageBoxBlankLine.size());
+constexpr Span messageSpan{messageLine, messageBoxWidth};
+constexpr Span nameSpan{nameLine, messageBoxWidth};
 constexpr Span winLabelSpan{winLabelPlace, 11};
 constexpr Span lossLabelSpan{lossLabelPlace, 11};
 constexpr Span winAmountSpan{winAmountLine, 11};
