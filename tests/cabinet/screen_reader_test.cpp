@@ -78,6 +78,7 @@ TEST_F(ScreenReader, HearsTheMessageOfALoadOfAMissingFileAndAsksForTypingOnlyAtT
     scriptEnter();
     scriptFileCommand(3, "nofile");
     EXPECT_EQ(lastHeard(play(), 2), (Heard{"Введите имя файла :", "nofile.sav - не найден."}));
+    ASSERT_FALSE(typingAtWaits.empty());
     EXPECT_TRUE(typingAtWaits.front());  // the name prompt
     EXPECT_FALSE(typingWanted());        // back at the bet line
     EXPECT_NE(std::count(typingAtWaits.begin(), typingAtWaits.end(), false), 0);
