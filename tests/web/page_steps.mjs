@@ -107,21 +107,20 @@ export function desktopSave(name, purse) {
   return `${codes}\r\n${money}`;
 }
 
-export async function saveAs(page, name) {
-  await pressKey(page, 'F2');
+// Presses F2 or F3 and answers its prompt with this file name.
+export async function nameFile(page, key, name) {
+  await pressKey(page, key);
   await waitForText(page, 31, 17, 'Введите имя файла : ');
   await typeText(page, name);
   await pressKey(page, 'Enter');
+}
+
+export async function saveAs(page, name) {
+  await nameFile(page, 'F2', name);
   await waitForText(page, 31, 17, ' '.repeat(30));
 }
 
-
-export async function loadAs(page, name) {
-  await pressKey(page, 'F3');
-  await waitForText(page, 31, 17, 'Введите имя файла : ');
-  await typeText(page, name);
-  await pressKey(page, 'Enter');
-}
+export const loadAs = (page, name) => nameFile(page, 'F3', name);
 
 // The line below the screen once it says something that matches.
 export async function waitForNote(page, pattern, timeoutMs = 10000) {
