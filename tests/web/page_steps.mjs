@@ -19,9 +19,10 @@ before(async () => { site = await serveSite(siteDirectory); });
 after(async () => { await site.close(); });
 
 // Runs body on the page in a fresh browser, at the address with these settings (Russian unless
-// they say otherwise: headless Chromium's own language is English); nothing may reach the console.
-export async function onPage(settings, body, { beforeLoad = async () => {} } = {}) {
-  const page = await launchBrowser();
+// they say otherwise: headless Chromium's own language is English), its window this size and
+// beforeLoad run on it first; nothing may reach the console.
+export async function onPage(settings, body, { windowSize, beforeLoad = async () => {} } = {}) {
+  const page = await launchBrowser(windowSize);
   try {
     await beforeLoad(page);
     await navigate(page, `${site.url}?${/lang=/.test(settings) ? '' : 'lang=ru&'}${settings}`);
