@@ -17,6 +17,7 @@ import { fileURLToPath } from 'node:url';
 
 import { launchBrowser, navigate, evaluate } from './browser.mjs';
 import { serveSite } from './site_server.mjs';
+import { waitUntil } from './listening.mjs';
 import { siteDirectory, waitForText, enterName, playRound } from './page_steps.mjs';
 
 const sources = join(dirname(fileURLToPath(import.meta.url)), '../../web');
@@ -37,14 +38,7 @@ async function onSiteCopy(body, serving = {}) {
   }
 }
 
-async function until(page, expression, what, timeoutMs = 15000) {
-  for (const deadline = Date.now() + timeoutMs; !(await evaluate(page, expression));) {
-    if (Date.now() > deadline) assert.fail(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-const controlled = (page) => until(page, "navigator.serviceWorker.controller?.state === 'activated'", 'the worker to control the page');
+const controlled = (page) => waitUntil(page, 'the worker to control the page', "navigator.serviceWorker.controller?.state === 'activated'");
 const cacheNames = (page) => evaluate(page, 'caches.keys()');
 
 // The site's files as the server names them (/index.html ...), with the SHA-256 of their bytes.
@@ -100,8 +94,8 @@ test("a new build's worker takes over with a cache of its own and deletes the ol
   appendFileSync(join(directory, 'keys.js'), '\n// the next build\n');
   listSiteInWorker(directory);
   await navigate(page);  // the browser looks for a new worker at each visit
-  await until(page, `caches.keys().then((names) => names.length === 1 && names[0] !== ${JSON.stringify(old)})`,
-    "the new build's cache, alone");
+  await waitUntil(page, "the new build's cache, alone",
+    `caches.keys().then((names) => names.length === 1 && names[0] !== ${JSON.stringify(old)})`);
   const [fresh] = await cacheNames(page);
   assert.match(fresh, /^kestrom \/ [0-9a-f]{16}$/);
 

@@ -19,9 +19,10 @@ before(async () => { site = await serveSite(siteDirectory); });
 after(async () => { await site.close(); });
 
 // Runs body on the page in a fresh browser, at the address with these settings (Russian unless
-// they say otherwise: headless Chromium's own language is English); nothing may reach the console.
-export async function onPage(settings, body, { beforeLoad = async () => {} } = {}) {
-  const page = await launchBrowser();
+// they say otherwise: headless Chromium's own language is English), its window this size and
+// beforeLoad run on it first; nothing may reach the console.
+export async function onPage(settings, body, { windowSize, beforeLoad = async () => {} } = {}) {
+  const page = await launchBrowser(windowSize);
   try {
     await beforeLoad(page);
     await navigate(page, `${site.url}?${/lang=/.test(settings) ? '' : 'lang=ru&'}${settings}`);
@@ -107,21 +108,20 @@ export function desktopSave(name, purse) {
   return `${codes}\r\n${money}`;
 }
 
-export async function saveAs(page, name) {
-  await pressKey(page, 'F2');
+// Presses F2 or F3 and answers its prompt with this file name.
+export async function nameFile(page, key, name) {
+  await pressKey(page, key);
   await waitForText(page, 31, 17, 'Введите имя файла : ');
   await typeText(page, name);
   await pressKey(page, 'Enter');
+}
+
+export async function saveAs(page, name) {
+  await nameFile(page, 'F2', name);
   await waitForText(page, 31, 17, ' '.repeat(30));
 }
 
-
-export async function loadAs(page, name) {
-  await pressKey(page, 'F3');
-  await waitForText(page, 31, 17, 'Введите имя файла : ');
-  await typeText(page, name);
-  await pressKey(page, 'Enter');
-}
+export const loadAs = (page, name) => nameFile(page, 'F3', name);
 
 // The line below the screen once it says something that matches.
 export async function waitForNote(page, pattern, timeoutMs = 10000) {

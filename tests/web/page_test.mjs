@@ -14,6 +14,7 @@ import { navigate, evaluate, pressKey, typeText } from './browser.mjs';
 import { drawScreen, goldenCells, showsText, foregroundAt, numberAt } from './vga_screen.mjs';
 import {
   site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, endLine, blackScreen, desktopSave, saveAs,
+  loadAs, nameFile,
 } from './page_steps.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -90,19 +91,13 @@ test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 },
   let money = 10000;
   for (let round = 0; round < 8 && money === 10000; ++round) money = await playRound(page, money);
   assert.notEqual(money, 10000, 'the purse stayed 10000 for eight rounds');
-  await pressKey(page, 'F2');
-  await waitForText(page, 31, 17, 'Введите имя файла : ');
-  await typeText(page, 'ИГРА');
-  await pressKey(page, 'Enter');
+  await nameFile(page, 'F2', 'ИГРА');
   await waitForText(page, 31, 17, ' '.repeat(30));
 
   await navigate(page);
   await enterName(page, 'Петр');
   assert.equal(purse(await frame(page)), 10000);
-  await pressKey(page, 'F3');
-  await waitForText(page, 31, 17, 'Введите имя файла : ');
-  await typeText(page, 'ИГРА');
-  await pressKey(page, 'Enter');
+  await loadAs(page, 'ИГРА');
   await waitFor(page, `the loaded purse of ${money}`, (pixels) => purse(pixels) === money);
   assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
 }));
@@ -239,10 +234,7 @@ test('a .sav from the desktop uploads into the saves, loads with F3 and download
     const { root } = await page.send('DOM.getDocument', {});
     const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#upload-file' });
     await page.send('DOM.setFileInputFiles', { nodeId, files: [join(directory, 'ЗАПАС.sav')] });
-    await pressKey(page, 'F3');
-    await waitForText(page, 31, 17, 'Введите имя файла : ');
-    await typeText(page, 'ЗАПАС');
-    await pressKey(page, 'Enter');
+    await loadAs(page, 'ЗАПАС');
     await waitFor(page, 'the uploaded purse of 12345', (pixels) => purse(pixels) === 12345);
     assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
 
@@ -302,9 +294,6 @@ test('two tabs save side by side, and neither save is lost', { timeout: 60000 },
   while ((await evaluate(first, saves)) !== 'ВТОРОЙ.sav ПЕРВЫЙ.sav' && Date.now() < deadline);
   assert.equal(await evaluate(first, saves), 'ВТОРОЙ.sav ПЕРВЫЙ.sav');
   await enterName(first, '');
-  await pressKey(first, 'F3');
-  await waitForText(first, 31, 17, 'Введите имя файла : ');
-  await typeText(first, 'ПЕРВЫЙ');
-  await pressKey(first, 'Enter');
+  await loadAs(first, 'ПЕРВЫЙ');
   await waitForText(first, 32, 19, 'Ваше имя : Иван');
 }));

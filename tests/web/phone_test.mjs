@@ -5,24 +5,18 @@
 // the phone's own keyboard, and the cabinet's key bar acting as its keys. Each screen is saved as
 // a PNG picture in KESTROM_SCREENSHOTS (a temporary folder when unset) to look at.
 // Run: KESTROM_SITE=build-web/site node tests/web/phone_test.mjs
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 
-import { launchBrowser, navigate, evaluate } from './browser.mjs';
-import { serveSite } from './site_server.mjs';
+import { evaluate } from './browser.mjs';
 import { waitToHear, waitUntil } from './listening.mjs';
+import { onPage } from './page_steps.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
 const pictures = process.env.KESTROM_SCREENSHOTS ?? mkdtempSync(join(tmpdir(), 'kestrom-phone-'));
-
-let site;
-before(async () => { site = await serveSite(siteDirectory); });
-after(async () => { await site.close(); console.log(`# the phone's screens: ${pictures}`); });
+after(() => { console.log(`# the phone's screens: ${pictures}`); });
 
 const phones = [
   { name: 'a portrait phone', width: 390, height: 844, ratio: 3, portrait: true },
@@ -31,19 +25,15 @@ const phones = [
 ];
 
 // A fresh browser as the phone, on the page with these settings; nothing may reach the console.
-async function onPhone(phone, settings, body) {
-  const page = await launchBrowser({ width: phone.width, height: phone.height });
-  try {
-    await page.send('Emulation.setDeviceMetricsOverride', {
-      width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, mobile: true,
-    });
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-    await navigate(page, `${site.url}?${settings}`);
-    await body(page);
-    assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
+function onPhone(phone, settings, body) {
+  const { width, height } = phone;
+  return onPage(settings, body, {
+    windowSize: { width, height },
+    beforeLoad: async (page) => {
+      await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: phone.ratio, mobile: true });
+      await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    },
+  });
 }
 
 async function picture(page, name) {
@@ -179,20 +169,13 @@ test('the phone\'s keyboard composes, deletes and pastes a name', { timeout: 600
   await waitToHear(page, 'Ваше имя : Анна-Мария Длинн');  // 16 characters: "Ан", then 14 of the paste
 }));
 
-test('a change of the device pixel ratio fits the cabinet again', { timeout: 60000 }, async () => {
-  const page = await launchBrowser({ width: 900, height: 600 });
-  try {
-    await navigate(page, `${site.url}?lang=ru&sound=0`);
-    await waitToHear(page, 'Ваше имя :');
-    const width = () => evaluate(page, `document.getElementById('cabinet').getBoundingClientRect().width`);
-    assert.equal(await width(), 720);  // scale 1 of device pixels at a ratio of 1
-    await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 600, deviceScaleFactor: 1.5, mobile: false });
-    await waitUntil(page, 'the cabinet to be fitted again', `document.getElementById('cabinet').getBoundingClientRect().width === 480`);
-    assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
-});
+test('a change of the device pixel ratio fits the cabinet again', { timeout: 60000 }, () => onPage('lang=ru&sound=0', async (page) => {
+  await waitToHear(page, 'Ваше имя :');
+  const width = () => evaluate(page, `document.getElementById('cabinet').getBoundingClientRect().width`);
+  assert.equal(await width(), 720);  // scale 1 of device pixels at a ratio of 1
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 900, height: 600, deviceScaleFactor: 1.5, mobile: false });
+  await waitUntil(page, 'the cabinet to be fitted again', `document.getElementById('cabinet').getBoundingClientRect().width === 480`);
+}, { windowSize: { width: 900, height: 600 } }));
 
 // A digit held repeats as the PC keyboard repeats it: seed 36's first spin pays three times the
 // stake, so the win says how many ones the held key typed.

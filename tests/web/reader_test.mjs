@@ -4,32 +4,12 @@
 // has a text alternative, Tab moves between the page's controls, and axe-core finds no serious
 // or critical fault on the start screen, the bet line, a message or the help.
 // Run: KESTROM_SITE=build-web/site node tests/web/reader_test.mjs
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { launchBrowser, navigate, evaluate, pressKey, typeText } from './browser.mjs';
-import { serveSite } from './site_server.mjs';
-import { heard, seriousViolations, waitToHear, waitUntil } from './listening.mjs';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
-
-let site;
-before(async () => { site = await serveSite(siteDirectory); });
-after(async () => { await site.close(); });
-
-async function onPage(settings, body) {
-  const page = await launchBrowser();
-  try {
-    await navigate(page, `${site.url}?${settings}`);
-    await body(page);
-    assert.deepEqual(page.problems, []);
-  } finally {
-    await page.close();
-  }
-}
+import { evaluate, pressKey, typeText } from './browser.mjs';
+import { heard, seriousViolations, waitToHear } from './listening.mjs';
+import { onPage } from './page_steps.mjs';
 
 async function noSeriousViolation(page, where) {
   assert.deepEqual(await seriousViolations(page), [], `axe-core on ${where}`);

@@ -9,10 +9,10 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { navigate, evaluate, pressKey, typeText } from './browser.mjs';
+import { navigate, evaluate, pressKey } from './browser.mjs';
 import {
   site, onPage, waitFor, waitForText, purse, enterName, desktopSave, saveAs, loadAs, waitForNote, uploadFile,
-  listedSaves,
+  listedSaves, nameFile,
 } from './page_steps.mjs';
 
 const blankMessage = ' '.repeat(30);
@@ -46,10 +46,7 @@ const refusals = [
 for (const { what, script } of refusals) {
   test(`when ${what}, F2 reports a write error and nothing is listed`, { timeout: 60000 }, () => onPage('', async (page) => {
     await enterName(page, 'Иван');
-    await pressKey(page, 'F2');
-    await waitForText(page, 31, 17, 'Введите имя файла : ');
-    await typeText(page, 'ИГРА');
-    await pressKey(page, 'Enter');
+    await nameFile(page, 'F2', 'ИГРА');
     await waitForText(page, 31, 17, 'ИГРА.sav - ошибка записи.');
     await waitForText(page, 31, 17, blankMessage, 4000);
     assert.deepEqual(await listedSaves(page), []);
@@ -70,10 +67,7 @@ test('a tab opened before another tab saved sees that save at F3 and at F2', { t
   const deadline = Date.now() + 5000;
   while (!(await listedSaves(second)).includes('ОБЩИЙ.sav') && Date.now() < deadline);
   assert.deepEqual(await listedSaves(second), ['ОБЩИЙ.sav']);
-  await pressKey(second, 'F2');
-  await waitForText(second, 31, 17, 'Введите имя файла : ');
-  await typeText(second, 'ОБЩИЙ');
-  await pressKey(second, 'Enter');
+  await nameFile(second, 'F2', 'ОБЩИЙ');
   await waitForText(second, 31, 17, 'ОБЩИЙ.sav - существует...');
   await waitForText(second, 31, 17, '...пеpеписать 1/да,0/нет.', 5000);
   await pressKey(second, '0');
