@@ -23,6 +23,7 @@ constexpr double marginMs = 22;    // beyond one block: callback jitter and the 
 SpeakerSynth synth;
 SDL_AudioDeviceID device = 0;  // 0 while closed
 bool recording = false;        // the device is the disk driver's
+bool filtered = true;          // KESTROM_SPEAKER_FILTER, read once before the first opening
 
 void render(void*, Uint8* stream, int length) {
     renderSpeaker(synth, reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
@@ -98,6 +99,7 @@ void prepareAudioDevice() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the hosts relay the signals themselves
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "kestrom");
     nameDiskRecording();
+    filtered = filterWanted();
 }
 
 bool openAudioDevice() {
@@ -114,7 +116,7 @@ bool openAudioDevice() {
     SpeakerSettings settings;
     settings.sampleRate = granted.freq;
     settings.latencyMs = granted.samples * 1000.0 / granted.freq + marginMs;
-    settings.filtered = filterWanted();
+    settings.filtered = filtered;
     startSpeakerSynth(synth, settings);  // the device starts paused: the callback is not running yet
     SDL_PauseAudioDevice(device, 0);
     return true;

@@ -19,7 +19,6 @@ int foregrounds = 16;  // foreground colours with a pair of their own; 8 when br
 // a terminal with only 64 pairs needs it too, as light grey on black.
 bool pairZeroUsed = false;
 
-bool fullRedraw = true;
 int drawnColumns = 0;
 int drawnLines = 0;
 int cursorVisibility = -1;
@@ -91,19 +90,19 @@ void prepareColours(bool colourWanted) {
 bool screenFits() { return COLS >= videoColumns && LINES >= videoRows; }
 
 void requestFullRedraw() {
-    fullRedraw = true;
+    forgetPresentedScreen(presentedScreen);
     cursorVisibility = -1;
 }
 
 void presentScreen(std::uint32_t time) {
-    if (fullRedraw || COLS != drawnColumns || LINES != drawnLines) forgetPresentedScreen(presentedScreen);
-    ScreenChanges changes = takeScreenChanges(presentedScreen, shownScreen(), time);
+    if (COLS != drawnColumns || LINES != drawnLines) forgetPresentedScreen(presentedScreen);
+    ShownScreen screen = shownScreen();
+    ScreenChanges changes = takeScreenChanges(presentedScreen, screen, time);
     if (!changes.changed) return;
     if (changes.everything) {
         erase();
         clearok(curscr, TRUE);
     }
-    fullRedraw = false;
     drawnColumns = COLS;
     drawnLines = LINES;
     if (!screenFits()) {
@@ -121,7 +120,6 @@ void presentScreen(std::uint32_t time) {
             }
         }
     }
-    ShownScreen screen = shownScreen();
     if (screen.cursorHidden) {
         setCursorVisibility(0);
     } else {

@@ -16,7 +16,7 @@ constexpr KeyName keysOfTheirOwn[] = {
     {SDLK_DOWN, PcKey::down},         {SDLK_LEFT, PcKey::left},         {SDLK_RIGHT, PcKey::right},
     {SDLK_HOME, PcKey::home},         {SDLK_END, PcKey::end},           {SDLK_PAGEUP, PcKey::pageUp},
     {SDLK_PAGEDOWN, PcKey::pageDown}, {SDLK_INSERT, PcKey::insert},     {SDLK_DELETE, PcKey::del},
-    {SDLK_PAUSE, PcKey::pause},       {SDLK_F11, PcKey::f11},           {SDLK_F12, PcKey::f12},
+    {SDLK_PAUSE, PcKey::pause},       {SDLK_F12, PcKey::f12},  // F11 is the window's: full screen
 };
 
 struct KeyPlace {
