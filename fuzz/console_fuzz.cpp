@@ -17,7 +17,7 @@
 #include "fresh_game.h"
 #include "fuzz_support.h"
 #include "platform/console.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/pc_state.h"
 #include "platform/video.h"
 

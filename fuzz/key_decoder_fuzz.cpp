@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
-#include "platform/terminal/key_decoder.h"
+#include "hosts/terminal/key_decoder.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/video.h"
 #include "private_directory.h"
 #include "tests/support/fresh_cabinet.h"

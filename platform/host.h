@@ -10,7 +10,7 @@
 #include <string_view>
 
 // Prepares the host (its screen, keyboard and signals); a host that cannot run ends the program,
-// and so does a real host whose KESTROM_SEED names no seed (checkSeedSetting, platform/seed.h;
+// and so does a real host whose KESTROM_SEED names no seed (checkSeedSetting, hosts/shared/seed.h;
 // the page says so instead and starts no game).
 void hostStart();
 
@@ -29,7 +29,7 @@ bool hostStoreFile(const std::string& written, const std::string& target);
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz);  // the speaker's timeline; 0 Hz is silence
 
-// The seed of the game's random numbers, asked for once at start-up: startSeed() (platform/seed.h,
+// The seed of the game's random numbers, asked for once at start-up: startSeed() (hosts/shared/seed.h,
 // KESTROM_SEED or the time of day) for every real host, what the test set for the test host.
 std::uint64_t hostSeed();
 

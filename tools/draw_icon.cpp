@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/font_file.h"
-#include "platform/window/icon.h"
-#include "platform/window/png_file.h"
+#include "hosts/vga/font_file.h"
+#include "hosts/window/icon.h"
+#include "tools/png_file.h"
 
 int main(int argc, char** argv) {
     int size = argc == 4 ? std::atoi(argv[2]) : 0;

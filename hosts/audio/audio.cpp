@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl_audio/audio.h"
+#include "hosts/audio/audio.h"
 
 #include <pthread.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "platform/host.h"
-#include "platform/sdl_audio/audio_demand.h"
-#include "platform/sdl_audio/audio_device.h"
+#include "hosts/audio/audio_demand.h"
+#include "hosts/audio/audio_device.h"
 
 namespace {
 

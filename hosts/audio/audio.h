@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker through SDL2's audio, for the desktop hosts (the audio subsystem only: the
-// terminal stays the screen). The device is open only while it is needed (platform/sdl_audio/
+// terminal stays the screen). The device is open only while it is needed (hosts/audio/
 // audio_demand.h): the first key or tone opens it, about 2 s after the last sound or key it is
 // closed, so that nothing runs for it while the speaker is silent, and the next key or tone opens
 // it again. The openings and closings are made on a thread of the audio layer's own, so that
 // neither the start-up nor a key waits for the sound system; the tones keep their logical times
 // meanwhile. No device, no server or a
 // failed opening leave the game silent from then on, and say nothing
-// (platform/sdl_audio/audio_device.h has the device itself).
+// (hosts/audio/audio_device.h has the device itself).
 #pragma once
 
 #include <cstdint>

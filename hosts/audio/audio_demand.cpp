@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl_audio/audio_demand.h"
+#include "hosts/audio/audio_demand.h"
 
 #include <algorithm>
 

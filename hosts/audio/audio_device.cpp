@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl_audio/audio_device.h"
+#include "hosts/audio/audio_device.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "platform/host.h"
-#include "platform/sdl_audio/disk_recording.h"
-#include "platform/speaker_synth/speaker_synth.h"
+#include "hosts/audio/disk_recording.h"
+#include "hosts/audio/speaker_synth.h"
 
 namespace {
 

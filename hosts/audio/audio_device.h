@@ -4,7 +4,7 @@
 // system's device watcher) runs while the device is closed. The device plays the speaker's
 // synthesis through a callback, 48 kHz float mono in blocks of 480 frames (another rate if the
 // device insists). SDL_AUDIODRIVER and the rest of SDL's settings apply as SDL reads them; the
-// disk driver records the whole run into one file (platform/sdl_audio/disk_recording.h).
+// disk driver records the whole run into one file (hosts/audio/disk_recording.h).
 // KESTROM_SPEAKER_FILTER=off plays the bare square wave, without the speaker's low-pass and DC
 // blocker (for tests that measure the rendered samples).
 // Nothing SDL or the sound libraries say reaches the screen: SDL's log is dropped, ALSA's error

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl_audio/disk_recording.h"
+#include "hosts/audio/disk_recording.h"
 
 #include <fcntl.h>
 #include <pthread.h>

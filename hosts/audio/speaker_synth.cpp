@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/speaker_synth/speaker_synth.h"
+#include "hosts/audio/speaker_synth.h"
 
 #include <algorithm>
 #include <cmath>

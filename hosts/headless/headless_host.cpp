@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 #include <deque>
 

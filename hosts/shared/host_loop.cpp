@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/host_loop.h"
+#include "hosts/shared/host_loop.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "platform/screen_tracker.h"
+#include "hosts/shared/screen_tracker.h"
 
 namespace {
 

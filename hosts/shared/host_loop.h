@@ -15,7 +15,7 @@ void waitOnHost(std::uint32_t deadline, bool wakeOnKey);
 // Moves whatever input arrived meanwhile into the keyboard buffer and acts on the host's signals;
 // it may end the program (a closed window, a hang-up).
 void hostTakeInput();
-// Presents the changes presentedScreen (platform/screen_tracker.h) reports for that time, if any.
+// Presents the changes presentedScreen (hosts/shared/screen_tracker.h) reports for that time, if any.
 void hostPresent(std::uint32_t now);
 // Whether the game must stay where it is (a terminal too small to show it); Ctrl-Break still ends it.
 bool hostPaused();

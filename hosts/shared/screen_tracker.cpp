@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/screen_tracker.h"
+#include "hosts/shared/screen_tracker.h"
 
-#include "platform/blink.h"
+#include "hosts/shared/blink.h"
 
 ScreenTracker presentedScreen;
 

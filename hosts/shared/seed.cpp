@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/seed.h"
+#include "hosts/shared/seed.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/signals.h"
+#include "hosts/shared/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>

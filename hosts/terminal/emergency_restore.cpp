@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/emergency_restore.h"
+#include "hosts/terminal/emergency_restore.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/glyphs.h"
+#include "hosts/terminal/glyphs.h"
 
 #include <array>
 #include <cwchar>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/input.h"
+#include "hosts/terminal/input.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/keyboard.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/terminal/terminal_session.h"
+#include "hosts/terminal/key_decoder.h"
+#include "hosts/terminal/terminal_session.h"
 
 namespace {
 

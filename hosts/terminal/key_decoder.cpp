@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/key_decoder.h"
+#include "hosts/terminal/key_decoder.h"
 
 #include <string>
 
-#include "platform/terminal/key_sequences.h"
+#include "hosts/terminal/key_sequences.h"
 #include "platform/utf8.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/key_sequences.h"
+#include "hosts/terminal/key_sequences.h"
 
 #include <curses.h>
 #include <term.h>

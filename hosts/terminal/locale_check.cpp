@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/locale_check.h"
+#include "hosts/terminal/locale_check.h"
 
 #include <langinfo.h>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/renderer.h"
+#include "hosts/terminal/renderer.h"
 
 #include <curses.h>
 
 #include <string>
 
-#include "platform/screen_tracker.h"
-#include "platform/terminal/glyphs.h"
-#include "platform/terminal/terminal_colours.h"
+#include "hosts/shared/screen_tracker.h"
+#include "hosts/terminal/glyphs.h"
+#include "hosts/terminal/terminal_colours.h"
 #include "platform/video.h"
 #include "texts/size_notice.h"
 

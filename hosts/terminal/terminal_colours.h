@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/palette.h"
+#include "hosts/vga/palette.h"
 
 // VGA colour -> ANSI colour 0-15 (black, red, green, yellow, blue, magenta, cyan, white, then
 // bright): bits 0 and 2 swap places, so the table is its own inverse.

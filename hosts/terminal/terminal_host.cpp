@@ -10,15 +10,15 @@
 #include <cstdlib>
 
 #include "platform/host.h"
-#include "platform/host_loop.h"
+#include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
-#include "platform/sdl_audio/audio.h"
-#include "platform/seed.h"
-#include "platform/signals.h"
-#include "platform/wall_clock.h"
-#include "platform/terminal/input.h"
-#include "platform/terminal/renderer.h"
-#include "platform/terminal/terminal_session.h"
+#include "hosts/audio/audio.h"
+#include "hosts/shared/seed.h"
+#include "hosts/shared/signals.h"
+#include "hosts/shared/wall_clock.h"
+#include "hosts/terminal/input.h"
+#include "hosts/terminal/renderer.h"
+#include "hosts/terminal/terminal_session.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/terminal/terminal_session.h"
+#include "hosts/terminal/terminal_session.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -15,13 +15,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl_audio/audio.h"
-#include "platform/terminal/glyphs.h"
-#include "platform/terminal/key_sequences.h"
-#include "platform/terminal/locale_check.h"
-#include "platform/terminal/renderer.h"
-#include "platform/signals.h"
-#include "platform/terminal/emergency_restore.h"
+#include "hosts/audio/audio.h"
+#include "hosts/terminal/glyphs.h"
+#include "hosts/terminal/key_sequences.h"
+#include "hosts/terminal/locale_check.h"
+#include "hosts/terminal/renderer.h"
+#include "hosts/shared/signals.h"
+#include "hosts/terminal/emergency_restore.h"
 
 namespace {
 

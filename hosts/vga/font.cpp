@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/font.h"
+#include "hosts/vga/font.h"
 
 #include <algorithm>
 #include <cstddef>

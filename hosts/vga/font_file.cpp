@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/font_file.h"
+#include "hosts/vga/font_file.h"
 
 #include <sys/stat.h>
 #include <zlib.h>

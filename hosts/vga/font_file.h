@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/font.h"
+#include "hosts/vga/font.h"
 
 std::string fontFilePath();
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/raster.h"
+#include "hosts/vga/raster.h"
 
 #include <algorithm>
 
-#include "platform/blink.h"
-#include "platform/palette.h"
+#include "hosts/shared/blink.h"
+#include "hosts/vga/palette.h"
 
 namespace {
 

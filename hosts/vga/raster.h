@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/font.h"
-#include "platform/screen_tracker.h"
+#include "hosts/vga/font.h"
+#include "hosts/shared/screen_tracker.h"
 #include "platform/video.h"
 
 inline constexpr int cellWidth = 9;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen's pixels as a drawing host presents them: the cells that changed since the last
-// present (platform/screen_tracker.h, presentedScreen) drawn into one raster with the font, and where
+// present (hosts/shared/screen_tracker.h, presentedScreen) drawn into one raster with the font, and where
 // they lie, so that the host puts only those rectangles on its surface.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/font.h"
-#include "platform/raster.h"
+#include "hosts/vga/font.h"
+#include "hosts/vga/raster.h"
 
 struct PixelChanges {
     int rectCount = 0;  // 0: nothing to present

@@ -4,7 +4,7 @@
 // from it, on the audio rendering thread, with the wall time of that block.
 #include <emscripten.h>
 
-#include "platform/speaker_synth/speaker_synth.h"
+#include "hosts/audio/speaker_synth.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/host_loop.h"
+#include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
-#include "platform/seed.h"
-#include "platform/web/dom_keys.h"
-#include "platform/web/web_screen.h"
+#include "hosts/shared/seed.h"
+#include "hosts/web/dom_keys.h"
+#include "hosts/web/web_screen.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/web/web_screen.h"
+#include "hosts/web/web_screen.h"
 
 #include <emscripten.h>
 
 #include <vector>
 
-#include "platform/host_loop.h"
-#include "platform/screen_pixels.h"
+#include "hosts/shared/host_loop.h"
+#include "hosts/vga/screen_pixels.h"
 
 namespace {
 

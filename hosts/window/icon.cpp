@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window/icon.h"
+#include "hosts/window/icon.h"
 
-#include "platform/palette.h"
+#include "hosts/vga/palette.h"
 
 namespace {
 

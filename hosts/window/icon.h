@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/font.h"
+#include "hosts/vga/font.h"
 
 inline constexpr int largestIconSize = 512;  // the web page's largest icon
 

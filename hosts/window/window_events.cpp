@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window/window_events.h"
+#include "hosts/window/window_events.h"
 
 #include "platform/keyboard.h"
-#include "platform/window/window_keys.h"
-#include "platform/window/window_screen.h"
-#include "platform/window/window_signals.h"
+#include "hosts/window/window_keys.h"
+#include "hosts/window/window_screen.h"
+#include "hosts/window/window_signals.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/font_file.h"
+#include "hosts/vga/font_file.h"
 #include "platform/host.h"
-#include "platform/host_loop.h"
+#include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
-#include "platform/screen_pixels.h"
-#include "platform/sdl_audio/audio.h"
-#include "platform/seed.h"
-#include "platform/wall_clock.h"
-#include "platform/window/window_events.h"
-#include "platform/window/window_screen.h"
-#include "platform/window/window_signals.h"
+#include "hosts/vga/screen_pixels.h"
+#include "hosts/audio/audio.h"
+#include "hosts/shared/seed.h"
+#include "hosts/shared/wall_clock.h"
+#include "hosts/window/window_events.h"
+#include "hosts/window/window_screen.h"
+#include "hosts/window/window_signals.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window/window_keys.h"
+#include "hosts/window/window_keys.h"
 
 #include "platform/utf8.h"
 

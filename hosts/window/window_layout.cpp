@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window/window_layout.h"
+#include "hosts/window/window_layout.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "platform/raster.h"
+#include "hosts/vga/raster.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window/window_screen.h"
+#include "hosts/window/window_screen.h"
 
 #include <SDL2/SDL.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/signals.h"
-#include "platform/window/icon.h"
-#include "platform/window/window_layout.h"
-#include "platform/window/x11_window.h"
+#include "hosts/shared/signals.h"
+#include "hosts/window/icon.h"
+#include "hosts/window/window_layout.h"
+#include "hosts/window/x11_window.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ void openWindow(const Font& font) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     // A game waiting at its stake prompt is no film: the desktop's screen saver may come.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
-    // The game's own signal handling (platform/signals.h) stands in for SDL's.
+    // The game's own signal handling (hosts/shared/signals.h) stands in for SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen("video");
     refuseInvisibleDriver();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The game's window: the text screen's pixels scaled with nearest-neighbour sampling
-// (platform/window/window_layout.h) into the window's framebuffer, only the rectangles that
+// (hosts/window/window_layout.h) into the window's framebuffer, only the rectangles that
 // changed, letterboxed in black, in a resizable window (or full screen) that
 // follows the desktop's pixel density.
 #pragma once
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/font.h"
-#include "platform/raster.h"
+#include "hosts/vga/font.h"
+#include "hosts/vga/raster.h"
 
 // Opens the window at the largest whole scale that fits the desktop (at most 3; the 8-dot screen
 // where 720 pixels do not fit), with the icon drawn in the font; without a display, says so in one

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window/window_signals.h"
+#include "hosts/window/window_signals.h"
 
 #include <SDL2/SDL_thread.h>
 #include <poll.h>
 
 #include <cerrno>
 
-#include "platform/signals.h"
+#include "hosts/shared/signals.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The signals of the window game: relayed (platform/signals.h) and posted as events by a thread of
+// The signals of the window game: relayed (hosts/shared/signals.h) and posted as events by a thread of
 // their own, so that the wait for events wakes for them at once and the game acts on them as the
 // terminal game does.
 #pragma once

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/window/x11_window.h"
+#include "hosts/window/x11_window.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>

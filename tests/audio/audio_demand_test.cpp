@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl_audio/audio_demand.h"
+#include "hosts/audio/audio_demand.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/speaker_synth/speaker_synth.h"
+#include "hosts/audio/speaker_synth.h"
 #include "sample_analysis.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "fresh_game.h"
 #include "game_state.h"
 #include "platform/console.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "cabinet/screen_reader.h"
 #include "fresh_game.h"
 #include "platform/cp866.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/language.h"
 #include "playing_directories.h"

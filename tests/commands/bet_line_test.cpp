@@ -12,7 +12,7 @@
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/language.h"
 #include "tests/support/fresh_cabinet.h"
 #include "tests/support/fresh_game.h"

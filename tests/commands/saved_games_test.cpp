@@ -23,7 +23,7 @@
 #include "game_state.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/text_file.h"
 #include "tests/support/fresh_cabinet.h"

@@ -4,7 +4,7 @@
 #include "console/text_page.h"
 #include "fresh_game.h"
 #include "platform/console.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/pc_state.h"
 #include "platform/video.h"
 

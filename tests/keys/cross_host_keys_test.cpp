@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "platform/pc_keys.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/web/dom_keys.h"
-#include "platform/window/window_keys.h"
+#include "hosts/terminal/key_decoder.h"
+#include "hosts/web/dom_keys.h"
+#include "hosts/window/window_keys.h"
 
 namespace {
 

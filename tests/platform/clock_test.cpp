@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/clock.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/speaker.h"

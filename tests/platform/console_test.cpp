@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/video.h"
 #include "tests/support/headless_screen.h"
 

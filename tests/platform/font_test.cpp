@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_file.h"
+#include "hosts/vga/font_file.h"
 #include "tests/support/temp_directory.h"
 
 namespace {

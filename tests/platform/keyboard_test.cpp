@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 

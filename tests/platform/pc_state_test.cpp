@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 

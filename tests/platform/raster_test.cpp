@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/palette.h"
-#include "platform/raster.h"
+#include "hosts/vga/palette.h"
+#include "hosts/vga/raster.h"
 
 namespace {
 

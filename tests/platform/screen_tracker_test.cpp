@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/blink.h"
-#include "platform/screen_tracker.h"
+#include "hosts/shared/blink.h"
+#include "hosts/shared/screen_tracker.h"
 
 namespace {
 

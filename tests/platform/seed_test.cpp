@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/seed.h"
+#include "hosts/shared/seed.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/text_file.h"
 #include "tests/support/temp_directory.h"
 

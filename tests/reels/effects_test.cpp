@@ -8,7 +8,7 @@
 #include "fresh_game.h"
 #include "game_state.h"
 #include "platform/clock.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "reels/effects.h"
 
 namespace {

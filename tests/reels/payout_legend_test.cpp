@@ -9,7 +9,7 @@
 #include "console/text_page.h"
 #include "fresh_game.h"
 #include "platform/console.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "reels/payout_legend.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/payout_legend_entries.h"

@@ -11,7 +11,7 @@
 #include "fresh_game.h"
 #include "game_state.h"
 #include "platform/clock.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "reels/payout_rules.h"
 #include "reference_payout.h"
 #include "shell/game.h"

@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/video.h"
 #include "reels/payout_rules.h"

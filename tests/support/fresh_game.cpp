@@ -3,7 +3,7 @@
 
 #include "console/text_page.h"
 #include "game_state.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "texts/game_texts.h"
 
 void resetGame() {

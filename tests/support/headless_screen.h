@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/video.h"
 #include "screen_rows.h"
 

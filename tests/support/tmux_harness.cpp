@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/terminal/terminal_colours.h"
+#include "hosts/terminal/terminal_colours.h"
 
 namespace {
 

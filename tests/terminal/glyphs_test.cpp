@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The glyph shown for a code, and its look-alike where the locale makes the glyph not one cell.
-#include "platform/terminal/glyphs.h"
+#include "hosts/terminal/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Bytes from a terminal against the PC keys they must become, through the key contract.
-#include "platform/terminal/key_decoder.h"
+#include "hosts/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA colours at every terminal depth, and back.
-#include "platform/terminal/terminal_colours.h"
+#include "hosts/terminal/terminal_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -24,6 +24,6 @@ done
 agrees debian/changelog "$(sed -n '1s/^kestrom (\([^)]*\)).*/\1/p' "$source/debian/changelog")"
 # The releases are listed newest first.
 agrees "the AppStream file" \
-  "$(grep -m 1 -o '<release version="[^"]*"' "$source/platform/window/org.kestrom.kestrom.metainfo.xml" | cut -d '"' -f 2)"
+  "$(grep -m 1 -o '<release version="[^"]*"' "$source/data/org.kestrom.kestrom.metainfo.xml" | cut -d '"' -f 2)"
 agrees NEWS.md "$(sed -n 's/^## kestrom \([^ ]*\).*/\1/p' "$source/NEWS.md" | head -n 1)"
 [ "$failed" -eq 0 ] && echo "every place says $version"

@@ -3,7 +3,7 @@
 // characters of any layout in code page 866, Ctrl-C wherever the layout puts its letter.
 #include <gtest/gtest.h>
 
-#include "platform/web/dom_keys.h"
+#include "hosts/web/dom_keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/window/png_file.h"
+#include "tools/png_file.h"
 
 namespace {
 

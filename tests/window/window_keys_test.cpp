@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window/window_keys.h"
+#include "hosts/window/window_keys.h"
 
 namespace {
 

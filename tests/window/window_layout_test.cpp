@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/window/window_layout.h"
+#include "hosts/window/window_layout.h"
 
 bool operator==(const Frame& a, const Frame& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.cellWidth == b.cellWidth;
