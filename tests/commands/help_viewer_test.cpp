@@ -325,6 +325,21 @@ TEST_F(HelpViewer, AFieldBehindAMegabyteOfLineEndsIsNoHelpText) {
     }
 }
 
+// Longer than any help: refused before a page is shown, however little of it is on the disk.
+TEST_F(HelpViewer, AFileBeyondSixteenMegabytesIsReportedAtOnce) {
+    for (std::uintmax_t size : {(std::uintmax_t{16} << 20) + 1, std::uintmax_t{10} << 30}) {
+        SCOPED_TRACE(size);
+        helpInCurrentDirectory(threeDigitFields("AB"));
+        std::filesystem::resize_file(current / "kestrom.hlp", size);  // sparse: zeros that take no disk
+        startBetLine();
+        ProgramExit end = openHelp(0);
+        ASSERT_TRUE(end.scriptExhausted);  // at the closing prompt, the first
+        expectTitleAndPrompt();
+        EXPECT_EQ(screenText(23, 10, 36), "Файл < kestrom.hlp > не читается !!!");
+        EXPECT_EQ(textRow(5), blankRow);
+    }
+}
+
 TEST_F(HelpViewer, TenMegabytesOfDigitsArePagedThrough) {
     constexpr int fields = 10'000'000 / 3;
     std::string content(fields * 3, '1');  // "111": the letter o
