@@ -83,7 +83,7 @@ bool readHelpField(TextFile& file, ShortString<3>& field) {
     for (int lineEnds = 0; lineEnds <= lineEndsPassedAtMost; ++lineEnds) {
         field.push(readField(file, static_cast<std::uint8_t>(3 - field.size())).view());
         if (field.size() == 3 || atFileEnd(file)) return true;
-        skipLine(file);  // the read stopped before a 13
+        skipLine(file);  // the read stopped before a line end (13 10, 13 or 10)
     }
     return false;
 }

@@ -188,6 +188,7 @@ const FieldCase fieldCases[] = {
     {"CrLfBetweenFields", "065\r\n066", "AB"},
     {"CrLfInsideAField", "06\r\n5066", "AB"},
     {"SeveralLineEnds", "\r\n\r\n065\r\r\n066", "AB"},
+    {"LfLineEndsOfAUnixEditor", "06\n5\n066\n", "AB "},
     {"EndOfTextMarkEndsTheText", "065\x1A" "066", "A "},
     {"ControlCodesShowTheirGlyphs", "007008010013066", "\x07\x08\x0A\x0D" "B"},
 };
