@@ -83,7 +83,7 @@ bool readHelpField(TextFile& file, ShortString<3>& field) {
     for (int lineEnds = 0; lineEnds <= lineEndsPassedAtMost; ++lineEnds) {
         field.push(readField(file, static_cast<std::uint8_t>(3 - field.size())).view());
         if (field.size() == 3 || atFileEnd(file)) return true;
-        skipLine(file);  // the read stopped before a 13
+        skipLine(file);  // the read stopped before a line end (13 10, 13 or 10)
     }
     return false;
 }
@@ -127,11 +127,15 @@ bool pageThrough(TextFile& file) {
     return true;
 }
 
+// Some 7000 pages of fields, far beyond any help; a larger file is refused before its first page
+// (a sparse file of gigabytes would page millions of blank pages, with no way out but Ctrl-C).
+constexpr std::uint64_t helpFileByteLimit = 16 << 20;
+
 // Shows the help file found; false when it could not be opened or read to its end.
 bool showHelpFile() {
     bool helpText = false;
     int error = withReportedErrors(gameState.dataFile, [&](TextFile& file) {
-        openRead(file, gameState.foundPath);
+        openRead(file, gameState.foundPath, helpFileByteLimit);
         if (file.error == 0) helpText = pageThrough(file);
         closeFile(file);
     });

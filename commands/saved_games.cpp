@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Saving the game to a ".sav" file and loading one. The file is two lines of three-digit decimal
 // fields: the sixteen character codes of playerName, CR LF, then the purse's decimal digits (seven
-// at least, with leading zeros), each raised by moneyDigitOffset; no line end after the last field.
-// A file that cannot be written or read, and a name the save cannot take, are reported on the
-// message line and the game goes on unchanged.
+// to ten, with leading zeros), each raised by moneyDigitOffset; no line end after the last field.
+// A file that cannot be written or read, a file that is not of that form (LF line ends, a line end
+// or an end-of-text mark after the purse aside), and a name the save cannot take, are reported on
+// the message line and the game goes on unchanged.
 #include "commands/saved_games.h"
 
 #include <algorithm>
@@ -40,10 +41,12 @@ namespace {
 constexpr std::uint8_t moneyDigitOffset = 48;
 
 constexpr std::size_t leastMoneyDigits = 7;
+constexpr std::size_t mostMoneyDigits = std::numeric_limits<std::int32_t>::digits10 + 1;
 
-// A saved game is 80 bytes at most (a ten-digit purse); a file that goes on far beyond that, with
-// blanks between its fields or whatever else, is no saved game, and the load stops reading it.
+// A saved game is 84 bytes at most (a ten-digit purse, CR LF and code 26 after it); a larger file
+// is no saved game, and the load does not read it.
 constexpr std::uint64_t savedGameByteLimit = 512;
+constexpr int notASavedGame = 100;  // the run-time error of a read that found no saved game
 
 constexpr std::string_view savedGameExtension = ".sav";
 constexpr GameText existsText = " - существует...     "_text;
@@ -79,8 +82,11 @@ bool hasControlCode(std::string_view name) {
     return std::any_of(name.begin(), name.end(), [](char c) { return isControlCode(static_cast<std::uint8_t>(c)); });
 }
 
-// The save writes into the current directory only, so a name may not hold a directory.
-bool isSaveName(std::string_view name) { return !hasControlCode(name) && name.find('/') == std::string_view::npos; }
+// The save writes into the current directory only, so a name may not hold a directory; an empty
+// name would make the hidden file ".sav".
+bool isSaveName(std::string_view name) {
+    return !name.empty() && !hasControlCode(name) && name.find('/') == std::string_view::npos;
+}
 
 // The file's name on this system: the typed code page 866 name in UTF-8.
 std::string hostFileName() { return cp866ToUtf8(gameState.fileName); }
@@ -96,7 +102,7 @@ int writeSavedGame(const std::string& path) {
     std::string moneyText = std::to_string(gameState.money);
     if (moneyText.size() < leastMoneyDigits) moneyText.insert(0, leastMoneyDigits - moneyText.size(), '0');
     // A purse beyond seven digits is saved whole, one field per digit.
-    std::uint8_t moneyCodes[std::numeric_limits<std::int32_t>::digits10 + 1] = {};
+    std::uint8_t moneyCodes[mostMoneyDigits] = {};
     for (std::size_t k = 0; k < moneyText.size(); ++k)
         moneyCodes[k] = static_cast<std::uint8_t>(moneyText[k] - '0' + moneyDigitOffset);
     return withReportedErrors(gameState.dataFile, [&](TextFile& file) {
@@ -108,49 +114,92 @@ int writeSavedGame(const std::string& path) {
     });
 }
 
-// The money line's decoded values, one after the other, make one decimal number. Leading zeros are
-// dropped and a text already too long for 32 bits grows no further.
-void appendMoneyDigits(std::string& moneyText, std::uint8_t digit) {
-    constexpr std::size_t tooLongForInt32 = 11;
-    if (moneyText.size() < tooLongForInt32) moneyText += std::to_string(digit);
-    moneyText.erase(0, std::min(moneyText.find_first_not_of('0'), moneyText.size()));
+// The next field, kept in fieldText, as its value when it is three digits; -1 for anything else.
+int readThreeDigits(TextFile& file) {
+    gameState.fieldText.assign(readField(file, 3));
+    std::string_view field = gameState.fieldText.view();
+    bool digits = field.size() == 3 && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? decimalValue(field) : -1;
 }
 
-// Reads the name and the purse; playerName and money change only when the whole read succeeds
-// within savedGameByteLimit.
-// A name line of fewer than sixteen fields replaces only the first positions; fields beyond the
-// sixteenth have no position and are read past.
+// True at a line end, the read then past it; false anywhere else, the end of the text included.
+bool passLineEnd(TextFile& file) {
+    if (!readField(file, 1).empty() || atFileEnd(file)) return false;
+    skipLine(file);
+    return true;
+}
+
+// Line 1: sixteen character codes, then the line end.
+bool readNameLine(TextFile& file, std::uint8_t (&name)[playerNameLength]) {
+    for (std::uint8_t& code : name) {
+        int value = readThreeDigits(file);
+        if (value < 0 || value > 255) return false;
+        code = static_cast<std::uint8_t>(value);
+    }
+    return passLineEnd(file);
+}
+
+// Line 2: the purse's coded digits, seven to ten of them making a 32-bit number, then the end of
+// the file (after a line end or an end-of-text mark, as an editor may leave them).
+bool readMoneyLine(TextFile& file, std::int32_t& money) {
+    std::int64_t value = 0;
+    std::size_t digits = 0;
+    for (int code; (code = readThreeDigits(file)) >= 0; ++digits) {
+        int digit = code - moneyDigitOffset;
+        if (digit < 0 || digit > 9 || digits == mostMoneyDigits) return false;
+        value = value * 10 + digit;
+    }
+    if (!gameState.fieldText.empty() || digits < leastMoneyDigits || value > std::numeric_limits<std::int32_t>::max())
+        return false;
+    skipLine(file);
+    money = static_cast<std::int32_t>(value);
+    return atFileEnd(file);
+}
+
+// Reads the name and the purse; playerName and money change only when the file is a whole saved
+// game, read within savedGameByteLimit. Gives the run-time error number of the failure, 0 for none.
 int readSavedGame(const std::string& path) {
     std::uint8_t name[playerNameLength];
-    std::copy(std::begin(gameState.playerName), std::end(gameState.playerName), name);
-    std::string moneyText;
+    std::int32_t money = 0;
+    bool savedGame = false;
     int error = withReportedErrors(gameState.dataFile, [&](TextFile& file) {
         openRead(file, path, savedGameByteLimit);
-        int position = 0;
-        do {
-            gameState.fieldText.assign(readField(file, 3));
-            std::uint8_t code = static_cast<std::uint8_t>(decimalValue(gameState.fieldText));  // its low 8 bits
-            if (position < playerNameLength) name[position] = code;
-            ++position;
-        } while (!seekLineEnd(file));
-        skipLine(file);
-        do {
-            gameState.fieldText.assign(readField(file, 3));
-            std::uint8_t digit = static_cast<std::uint8_t>(decimalValue(gameState.fieldText) - moneyDigitOffset);
-            appendMoneyDigits(moneyText, digit);
-        } while (!seekLineEnd(file));
+        savedGame = readNameLine(file, name) && readMoneyLine(file, money);
         closeFile(file);
     });
+    if (error == 0 && !savedGame) error = notASavedGame;
     if (error == 0) {
         std::copy(std::begin(name), std::end(name), gameState.playerName);
-        gameState.money = decimalValue(moneyText);
+        gameState.money = money;
     }
     return error;
 }
 
+// A host path as the message line shows it, in code page 866 ("?" for what it lacks), its end
+// alone when it is longer than room.
+std::string shownPath(const std::string& path, std::size_t room) {
+    std::string shown;
+    for (std::size_t pos = 0; pos < path.size();) {
+        int code = unicodeToCp866(decodeUtf8(path, pos));
+        shown += code < 0 ? '?' : static_cast<char>(code);
+    }
+    constexpr std::string_view cut = "...";
+    return shown.size() <= room ? shown : std::string(cut) + shown.substr(shown.size() - (room - cut.size()));
+}
+
+// The name the overwrite question names: the typed file's, or, when it is a symbolic link, the
+// file the save will replace, as much of it as leaves " - существует" on the line.
+std::string replacedName() {
+    std::string typed = hostFileName();
+    std::string replaced = replacedFile(typed);
+    if (replaced.empty() || replaced == typed) return std::string(gameState.fileName.view());
+    constexpr std::size_t existsWordCells = 13;
+    return shownPath(replaced, messageBoxBlankLine.size() - existsWordCells);
+}
+
 // The question before a save overwrites a file of the same name; true for any answer but "0".
 bool overwriteConfirmed() {
-    writeMessage(gameState.fileName, existsText);
+    writeMessage(replacedName(), existsText);
     delayMs(questionDelayMs);
     blankMessageLine();  // the question is shorter than the message of a long name
     writeTextAt(messageLine, overwriteQuestion);
@@ -179,7 +228,8 @@ bool chooseSaveFile() {
         promptFileName();
         if (gameState.lastKey == keyEscape) return false;
         if (!isSaveName(gameState.fileName)) {
-            showMessage(gameState.fileName, invalidNameText);
+            // An empty name is reported as the file it would have made.
+            showMessage(gameState.fileName.empty() ? savedGameExtension : gameState.fileName.view(), invalidNameText);
             return false;
         }
         gameState.fileName.push(savedGameExtension);

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The saved-game load over any file, served from the bet line as F3 serves it, on the headless
-// host with a real file in a private current directory. Every load ends; the name and the purse
-// become what the file's fields say (positions the name line does not reach keep their
-// characters, the purse is 0 when its digits make no 32-bit number, and never negative); the
-// file is left as it was; only the message line, the name line, the money line and the stake
-// line change on the screen, the message line blank again, the loaded name shown on the name
-// line; the cursor waits at the start of an empty stake field in light green, and the bet line
-// then takes a stake. A file the load would have to read beyond 512 bytes changes nothing but
-// the message line, and the stake typed before goes on. A game saved and loaded back is the
-// game that was saved.
+// host with a real file in a private current directory. Every load ends and leaves the file as it
+// was. A file of the saved form (sixteen three-digit codes, a line end, seven to ten three-digit
+// codes of digits making a 32-bit purse, then at most a line end before the end or code 26; 512
+// bytes at most) gives its name and purse: only the message line, the name line, the money line
+// and the stake line change on the screen, the message line blank again, the loaded name shown
+// on the name line, and the cursor waits at the start of an empty stake field in light green. Any
+// other file changes nothing but the message line, blank again. Served by F3 from the bet line,
+// the stake typed before goes on after a refusal and is typed afresh after a load. A game saved
+// and loaded back is the game that was saved.
 //
 // Input: a mode byte. Even: the rest is the saved game's contents. Odd: the rest gives the
 // sixteen name codes and four bytes of purse (its top bit cleared) to save, then load back.
@@ -20,7 +20,6 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cabinet/labels.h"
 #include "commands/bet_line.h"
@@ -57,73 +56,56 @@ void prepareBetLine(const std::uint8_t (&name)[playerNameLength], std::int32_t m
 
 // --- what the file says, read straight from its bytes ---
 
-bool endsLine(std::string_view text, std::size_t at) { return at >= text.size() || text[at] == 13 || text[at] == 26; }
-
-// The fields of the line that starts at `at`: up to three characters each, blanks and control
-// codes (up to 32) between them passed over, the line ending at 13, 26 or the end. Leaves `at`
-// where the line ends.
-std::vector<std::string_view> lineFields(std::string_view text, std::size_t& at) {
-    std::vector<std::string_view> fields;
-    do {
-        std::size_t start = at;
-        while (at - start < 3 && !endsLine(text, at)) ++at;
-        fields.push_back(text.substr(start, at - start));
-        while (!endsLine(text, at) && static_cast<std::uint8_t>(text[at]) <= 32) ++at;
-    } while (!endsLine(text, at));
-    return fields;
-}
-
-// From a line's end to the start of the next line: past 13 and a 10 right after it.
-void passLineEnd(std::string_view text, std::size_t& at) {
-    if (at < text.size() && text[at] == 13) {
-        ++at;
-        if (at < text.size() && text[at] == 10) ++at;
-    }
-}
-
-// Leading blanks, an optional sign and digits; anything else, or nothing, gives 0.
-int fieldValue(std::string_view field) {
-    std::size_t at = field.find_first_not_of(' ');
-    if (at == std::string_view::npos) return 0;
-    int sign = field[at] == '-' ? -1 : 1;
-    if (field[at] == '-' || field[at] == '+') ++at;
-    if (at == field.size()) return 0;
-    int value = 0;
-    for (; at < field.size(); ++at) {
-        if (field[at] < '0' || field[at] > '9') return 0;
-        value = value * 10 + field[at] - '0';
-    }
-    return sign * value;
-}
-
 struct Expected {
     std::uint8_t name[playerNameLength];
     std::int32_t money;
-    bool refused = false;  // the file is longer than a load reads: nothing changes
+    bool refused = false;  // the file is no saved game: nothing changes
 };
 
-Expected expectedLoad(std::string_view contents) {
-    Expected expected{};
-    std::copy(std::begin(startName), std::end(startName), expected.name);
-    std::size_t at = 0;
-    std::vector<std::string_view> nameFields = lineFields(contents, at);
-    passLineEnd(contents, at);
-    std::vector<std::string_view> moneyFields = lineFields(contents, at);
-    // The load looks at every byte up to where the money line ends, and at none beyond.
-    if (at >= savedGameByteLimit && contents.size() > savedGameByteLimit) {
-        expected.money = startMoney;
-        expected.refused = true;
-        return expected;
+// The value of the three digits at `at`, moving past them; -1, not moving, when they are not there.
+int threeDigitsAt(std::string_view text, std::size_t& at) {
+    if (at + 3 > text.size()) return -1;
+    int value = 0;
+    for (char c : text.substr(at, 3)) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + c - '0';
     }
-    for (std::size_t k = 0; k < nameFields.size() && k < playerNameLength; ++k)
-        expected.name[k] = static_cast<std::uint8_t>(fieldValue(nameFields[k]));
-    // The decoded digits, one after the other, make one decimal number of any length.
-    std::string digits;
-    for (std::string_view field : moneyFields)
-        digits += std::to_string(static_cast<std::uint8_t>(fieldValue(field) - moneyDigitOffset));
-    digits.erase(0, digits.find_first_not_of('0'));
-    expected.money = digits.size() <= 10 && std::stoll("0" + digits) <= INT32_MAX ? std::stoi("0" + digits) : 0;
-    return expected;
+    at += 3;
+    return value;
+}
+
+// Past a line end: 13 and a 10 right after it, or 13 or 10 alone. False when there is none.
+bool passLineEnd(std::string_view text, std::size_t& at) {
+    if (at >= text.size() || (text[at] != 13 && text[at] != 10)) return false;
+    if (text[at++] == 13 && at < text.size() && text[at] == 10) ++at;
+    return true;
+}
+
+Expected expectedLoad(std::string_view contents) {
+    Expected unchanged{};
+    std::copy(std::begin(startName), std::end(startName), unchanged.name);
+    unchanged.money = startMoney;
+    unchanged.refused = true;
+    if (contents.size() > savedGameByteLimit) return unchanged;
+    Expected loaded{};
+    std::size_t at = 0;
+    for (std::uint8_t& code : loaded.name) {
+        int value = threeDigitsAt(contents, at);
+        if (value < 0 || value > 255) return unchanged;
+        code = static_cast<std::uint8_t>(value);
+    }
+    if (!passLineEnd(contents, at)) return unchanged;
+    std::int64_t purse = 0;
+    int digits = 0;
+    for (int code; (code = threeDigitsAt(contents, at)) >= 0; ++digits) {
+        if (code < moneyDigitOffset || code > moneyDigitOffset + 9) return unchanged;
+        purse = purse * 10 + (code - moneyDigitOffset);
+        if (purse > INT32_MAX) return unchanged;
+    }
+    passLineEnd(contents, at);
+    if (digits < 7 || digits > 10 || (at < contents.size() && contents[at] != 26)) return unchanged;
+    loaded.money = static_cast<std::int32_t>(purse);
+    return loaded;
 }
 
 // --- the screen ---
@@ -170,7 +152,22 @@ void checkScreenAfterLoad(const Screen& before, bool refused) {
     require(page.left == 0 && page.top == 0 && page.right == 79 && page.bottom == 24, "the window is the whole screen");
 }
 
-// F3 on the bet line of G.sav; the checks of a finished load, then a stake of 5.
+// F3 from the bet line, as the game serves it: "12" typed, the load of G.sav, then "5" and Enter.
+void loadFromTheBetLine(const Expected& expected) {
+    drawBetLineOf({reinterpret_cast<const char*>(startName), playerNameLength}, startMoney, "");
+    scriptText("12");
+    scriptFunctionKey(3);
+    scriptText("G");
+    scriptEnter();
+    scriptText("5");
+    scriptEnter();
+    ProgramExit end = runProgram([] { enterBet({}); });
+    require(end.code == -1 && !end.scriptExhausted, "the bet line takes a stake after a load");
+    require(gameState.bet == (expected.refused ? 125 : 5), "the stake typed before goes on after a refusal, not after a load");
+    require(gameState.money == expected.money, "the stake is taken from the purse the load leaves");
+}
+
+// F3 on the bet line of G.sav; the checks of a finished load.
 void loadAndCheck(const Expected& expected, const std::string& contents) {
     Screen before = snapshot();
     scriptText("G");
@@ -187,12 +184,6 @@ void loadAndCheck(const Expected& expected, const std::string& contents) {
     require(consoleAttribute() == lightGreenOnBlue, "the stake is typed in light green on blue");
     require(gameState.dataFile.handle == nullptr, "the file is closed");
     checkScreenAfterLoad(before, expected.refused);
-
-    scriptText("5");
-    scriptEnter();
-    end = runProgram([] { enterBet({}); });
-    require(end.code == -1 && !end.scriptExhausted && gameState.bet == (expected.refused ? 125 : 5),
-            "the bet line takes a stake after a load");
 }
 
 void writeFile(const std::string& contents) {
@@ -204,7 +195,9 @@ void writeFile(const std::string& contents) {
 void loadContents(std::string_view contents) {
     writeFile(std::string(contents));
     prepareBetLine(startName, startMoney);
-    loadAndCheck(expectedLoad(contents), std::string(contents));
+    Expected expected = expectedLoad(contents);
+    loadAndCheck(expected, std::string(contents));
+    loadFromTheBetLine(expected);
 }
 
 void saveAndLoadBack(FuzzInput& input) {
@@ -220,8 +213,13 @@ void saveAndLoadBack(FuzzInput& input) {
     require(contents.size() == 50 + 3 * std::max<std::size_t>(7, std::to_string(saved.money).size()),
             "a saved game is the name line, its line end and three digits per purse digit");
 
+    Expected read = expectedLoad(contents);
+    require(!read.refused && read.money == saved.money && std::equal(std::begin(read.name), std::end(read.name), std::begin(saved.name)),
+            "a saved game is of the saved form, and holds the name and the purse saved");
+
     prepareBetLine(startName, startMoney);
     loadAndCheck(saved, contents);
+    loadFromTheBetLine(saved);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The DOS text-file reader over any file contents, driven by any sequence of readField,
 // skipLine, seekLineEnd, atFileEnd, close and reopen. Every operation is checked against the
-// file's bytes: a field is the next bytes of the file, at most as many as asked, never 13 or 26,
-// and stops early only before 13, 26 or the end; the position never goes back; skipLine ends
-// right after a line end or at the end of the text; seekLineEnd passes only blanks and control
-// codes; a closed file reads as ended and reports error 103 once.
+// file's bytes: a field is the next bytes of the file, at most as many as asked, never 13, 10 or
+// 26, and stops early only before 13, 10, 26 or the end; the position never goes back; skipLine
+// ends right after a line end (13 10, 13 or 10) or at the end of the text; seekLineEnd passes
+// only blanks and control codes; a closed file reads as ended and reports error 103 once.
 //
 // Input: one byte k, then k operation bytes, then the file's contents. An operation byte holds
 // the operation in its low three bits and a field length in the other five.
@@ -58,7 +58,7 @@ struct Reader {
     std::size_t position() const { return static_cast<std::size_t>(std::ftell(file.handle)); }
     int byteAt(std::size_t at) const { return at < contents.size() ? static_cast<unsigned char>(contents[at]) : EOF; }
     bool atTextEnd(std::size_t at) const { return byteAt(at) == EOF || byteAt(at) == endOfText; }
-    bool atLineEnd(std::size_t at) const { return atTextEnd(at) || byteAt(at) == 13; }
+    bool atLineEnd(std::size_t at) const { return atTextEnd(at) || byteAt(at) == 13 || byteAt(at) == 10; }
     std::string_view between(std::size_t from, std::size_t to) const { return contents.substr(from, to - from); }
 };
 
@@ -67,11 +67,11 @@ void checkField(const Reader& reader, std::uint8_t asked) {
     ShortString<255> field = readField(reader.file, asked);
     std::size_t after = reader.position();
     require(field.size() <= asked, "a field is at most as long as asked");
-    require(field.view().find_first_of(std::string_view("\r\x1a", 2)) == std::string_view::npos,
-            "a field holds no 13 and no 26");
+    require(field.view().find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos,
+            "a field holds no 13, 10 or 26");
     require(after == before + field.size(), "a field takes exactly its own bytes");
     require(field.view() == reader.between(before, after), "a field is the file's next bytes");
-    require(field.size() == asked || reader.atLineEnd(after), "a short field stops only before 13, 26 or the end");
+    require(field.size() == asked || reader.atLineEnd(after), "a short field stops only before 13, 10, 26 or the end");
 }
 
 void checkSkipLine(const Reader& reader) {
@@ -81,9 +81,11 @@ void checkSkipLine(const Reader& reader) {
     require(after >= before, "skipLine never goes back");
     std::string_view skipped = reader.between(before, after);
     require(skipped.find(static_cast<char>(endOfText)) == std::string_view::npos, "skipLine never passes 26");
-    std::size_t lineEnd = skipped.find('\r');
+    std::size_t lineEnd = skipped.find_first_of("\r\n");
     if (lineEnd == std::string_view::npos) {
-        require(reader.atTextEnd(after), "skipLine without a 13 ends only at the end of the text");
+        require(reader.atTextEnd(after), "skipLine without a line end ends only at the end of the text");
+    } else if (skipped[lineEnd] == '\n') {
+        require(lineEnd + 1 == skipped.size(), "skipLine stops right after a 10 alone");
     } else {
         std::string_view rest = skipped.substr(lineEnd + 1);
         require(rest.empty() || rest == "\n", "skipLine stops after the first 13 and one 10");
@@ -98,9 +100,10 @@ void checkSeekLineEnd(const Reader& reader) {
     require(after >= before, "seekLineEnd never goes back");
     for (char c : reader.between(before, after)) {
         auto code = static_cast<unsigned char>(c);
-        require(code <= 32 && code != 13 && code != endOfText, "seekLineEnd passes only codes up to 32 but 13 and 26");
+        require(code <= 32 && code != 13 && code != 10 && code != endOfText,
+                "seekLineEnd passes only codes up to 32 but 13, 10 and 26");
     }
-    require(atEnd == reader.atLineEnd(after), "seekLineEnd is true exactly at 13, 26 or the end");
+    require(atEnd == reader.atLineEnd(after), "seekLineEnd is true exactly at 13, 10, 26 or the end");
     require(atEnd || reader.byteAt(after) > 32, "seekLineEnd stops at the first code above 32");
 }
 

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int endOfText = 26;
+constexpr int carriageReturn = 13;
+constexpr int lineFeed = 10;  // ends a line alone too, as a Unix editor writes it
 constexpr int readFailure = 100;
 constexpr int fileNotOpen = 103;
 constexpr int linksFollowedAtMost = 40;  // as many as the system follows in a path
@@ -109,7 +111,8 @@ int followLinks(std::string path, std::string& target) {
         if (length < 0) return errno;
         if (static_cast<std::size_t>(length) == sizeof link) return ENAMETOOLONG;
         std::string next(link, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : directoryOf(path) + "/" + next;
+        std::size_t slash = path.rfind('/');
+        path = next.front() == '/' || slash == std::string::npos ? next : path.substr(0, slash + 1) + next;
     }
     return ELOOP;
 }
@@ -161,6 +164,16 @@ void takeOverAttributes(int fd, const struct stat* replaced) {
     ::fchmod(fd, replaced->st_mode & 07777);  // after the owner: a change of owner clears set-id bits
 }
 
+// Makes a rename in the directory last through a power cut. A file system that cannot sync a
+// directory (EINVAL) keeps its entries by its own means.
+int syncDirectory(const std::string& directory) {
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(fd);
+    return error;
+}
+
 void discard(TextFile& file) {
     if (file.handle) std::fclose(file.handle);
     if (file.writing && !file.temporaryPath.empty()) ::unlink(file.temporaryPath.c_str());
@@ -186,6 +199,10 @@ void openRead(TextFile& file, const std::string& path, std::uint64_t byteLimit) 
         ::close(fd);
         return fail(file, S_ISDIR(info.st_mode) ? EISDIR : EACCES);
     }
+    if (static_cast<std::uint64_t>(info.st_size) > byteLimit) {  // refused before a byte is shown
+        ::close(fd);
+        return failWith(file, readFailure);
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.handle = ::fdopen(fd, "rb");
     if (!file.handle) {
@@ -195,12 +212,22 @@ void openRead(TextFile& file, const std::string& path, std::uint64_t byteLimit) 
     }
 }
 
+std::string replacedFile(const std::string& path) {
+    std::string target;
+    struct stat info {};
+    if (followLinks(path, target) != 0 || (target != path && ::stat(target.c_str(), &info) != 0)) return {};
+    return target;
+}
+
 void openWrite(TextFile& file, const std::string& path) {
     discard(file);
     std::string target;
     if (int error = followLinks(path, target)) return fail(file, error);
     struct stat info {};
     bool replaces = ::stat(target.c_str(), &info) == 0;
+    // A link that leads to no file would have the write create one wherever it points, chosen by
+    // anyone who may plant a link in a shared directory: through a link, only a file is replaced.
+    if (!replaces && target != path) return fail(file, EACCES);
     if (replaces && (!S_ISREG(info.st_mode) || !mayReplace(target, info))) return fail(file, EACCES);
     removeStaleTemporaries(target);
     std::string pattern = directoryOf(target) + "/" + temporaryPrefix(target) + std::to_string(::getpid()) + ".XXXXXX";
@@ -231,6 +258,10 @@ void closeFile(TextFile& file) {
     file.handle = nullptr;
     if (error == 0 && !hostStoreFile(file.temporaryPath, file.targetPath)) error = EIO;
     if (error == 0 && ::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) error = errno;
+    if (error == 0) {
+        file.temporaryPath.clear();  // renamed: nothing left to remove
+        error = syncDirectory(directoryOf(file.targetPath));
+    }
     discard(file);  // removes the temporary file when the rename did not happen
     if (error != 0) fail(file, error);
 }
@@ -239,7 +270,7 @@ ShortString<255> readField(TextFile& file, std::uint8_t maxChars) {
     ShortString<255> field;
     while (field.size() < maxChars) {
         int c = peek(file);
-        if (c == EOF || c == 13 || c == endOfText) break;
+        if (c == EOF || c == carriageReturn || c == lineFeed || c == endOfText) break;
         take(file);
         field.push(static_cast<char>(c));
     }
@@ -251,15 +282,16 @@ void skipLine(TextFile& file) {
         int c = peek(file);
         if (c == EOF || c == endOfText) return;
         take(file);
-        if (c == 13) break;
+        if (c == lineFeed) return;
+        if (c == carriageReturn) break;
     }
-    if (peek(file) == 10) take(file);
+    if (peek(file) == lineFeed) take(file);
 }
 
 bool seekLineEnd(TextFile& file) {
     for (;;) {
         int c = peek(file);
-        if (c == EOF || c == endOfText || c == 13) return true;
+        if (c == EOF || c == endOfText || c == carriageReturn || c == lineFeed) return true;
         if (c > 32) return false;
         take(file);
     }

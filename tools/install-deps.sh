@@ -59,6 +59,8 @@ need test command setxkbmap x11-xkb-utils
 need test library x11 libx11-dev
 # libFuzzer's runtime, for the fuzz targets (make fuzz, and their short runs in make test):
 need test file "$(clang++ -print-runtime-dir 2>/dev/null)/libclang_rt.fuzzer-$(uname -m).a" libclang-rt-dev
+# the 32-bit C and C++ libraries, for the font parser's fuzz target in 32 bits (the page's size_t):
+[ "$(uname -m)" != x86_64 ] || need test file "$(g++ -m32 -print-file-name=libstdc++.so 2>/dev/null)" g++-multilib
 # The web page's tests run in headless Chromium:
 need test command chromium chromium
 # The install test checks the menu entry and the AppStream file with the desktop's own tools:

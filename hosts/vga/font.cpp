@@ -26,7 +26,9 @@ std::string sizeError(std::uint32_t width, std::uint32_t height) {
 // The glyphs stored from offset on, each glyphHeight bytes, when the file holds enough of them.
 FontOrError takeGlyphs(std::span<const std::uint8_t> bytes, std::size_t offset, std::uint64_t stored) {
     if (stored < glyphCount) return {{}, std::to_string(stored) + " glyphs, fewer than 256"};
-    if (bytes.size() < offset + std::size_t{glyphCount} * glyphHeight) return {{}, "the file ends inside its glyphs"};
+    // Compared without a sum that could wrap where size_t has 32 bits: the offset is the file's own.
+    constexpr std::size_t glyphBytes = std::size_t{glyphCount} * glyphHeight;
+    if (offset > bytes.size() || bytes.size() - offset < glyphBytes) return {{}, "the file ends inside its glyphs"};
     Font font;
     for (std::size_t code = 0; code < glyphCount; ++code) {
         auto first = bytes.begin() + static_cast<std::ptrdiff_t>(offset + code * glyphHeight);

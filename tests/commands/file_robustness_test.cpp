@@ -161,7 +161,7 @@ const FileCase fileCases[] = {
      },
      [] { command(3, "G"); }, "G.sav - не найден.", 5},
     {"SavedGameOfBinaryJunk", [](const TempDirectory& dir) { dir.file("G.sav", junk(1 << 16)); },
-     [] { command(3, "G"); }, "", 5},
+     [] { command(3, "G"); }, "G.sav - ошибка чтения.", 125},
     {"HelpFileThatIsADirectory",
      [](const TempDirectory& dir) {
          fs::create_directory(dir / "kestrom.hlp");

@@ -188,6 +188,7 @@ const FieldCase fieldCases[] = {
     {"CrLfBetweenFields", "065\r\n066", "AB"},
     {"CrLfInsideAField", "06\r\n5066", "AB"},
     {"SeveralLineEnds", "\r\n\r\n065\r\r\n066", "AB"},
+    {"LfLineEndsOfAUnixEditor", "06\n5\n066\n", "AB "},
     {"EndOfTextMarkEndsTheText", "065\x1A" "066", "A "},
     {"ControlCodesShowTheirGlyphs", "007008010013066", "\x07\x08\x0A\x0D" "B"},
 };
@@ -322,6 +323,21 @@ TEST_F(HelpViewer, AFieldBehindAMegabyteOfLineEndsIsNoHelpText) {
         startBetLine();
         ASSERT_TRUE(openHelp(0).scriptExhausted);
         EXPECT_EQ(screenText(23, 10, 36), "Файл < kestrom.hlp > не читается !!!");
+    }
+}
+
+// Longer than any help: refused before a page is shown, however little of it is on the disk.
+TEST_F(HelpViewer, AFileBeyondSixteenMegabytesIsReportedAtOnce) {
+    for (std::uintmax_t size : {(std::uintmax_t{16} << 20) + 1, std::uintmax_t{10} << 30}) {
+        SCOPED_TRACE(size);
+        helpInCurrentDirectory(threeDigitFields("AB"));
+        std::filesystem::resize_file(current / "kestrom.hlp", size);  // sparse: zeros that take no disk
+        startBetLine();
+        ProgramExit end = openHelp(0);
+        ASSERT_TRUE(end.scriptExhausted);  // at the closing prompt, the first
+        expectTitleAndPrompt();
+        EXPECT_EQ(screenText(23, 10, 36), "Файл < kestrom.hlp > не читается !!!");
+        EXPECT_EQ(textRow(5), blankRow);
     }
 }
 

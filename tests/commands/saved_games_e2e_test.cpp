@@ -114,4 +114,43 @@ TEST(SavedGamesOnScreen, CapitalsLoadAProtectedSaveStaysAndAHugeFileIsRefusedAtO
     leave(game);
 }
 
+// Files a Unix editor, a crash or a neighbour in a shared directory leaves: a save rewritten with LF
+// line ends loads, an emptied one is refused, a name of characters the keyboard cannot give the
+// game is refused, and a link planted to lead nowhere creates nothing.
+TEST(SavedGamesOnScreen, AnLfSaveLoadsADamagedOneAnUntypableNameAndALinkToNowhereAreRefused) {
+    TmuxGame game;
+    enterName(game, "");
+    std::filesystem::path directory = game.directory();
+    std::ofstream(directory / "LF.sav", std::ios::binary) << "065066" + std::string(42, '0') + "\n048048048048048051048\n";
+    std::ofstream(directory / "EMPTY.sav", std::ios::binary);
+    std::filesystem::create_directory(directory / "other");
+    std::filesystem::create_symlink(directory / "other/newfile", directory / "dng.sav");
+
+    typeFileName(game, "F3", "LF");
+    EXPECT_TRUE(game.waitFor([&] { return purseShown(game) == 30; })) << game.text(31, 17, 30);
+    EXPECT_EQ(game.text(32, 19, 13), "Ваше имя : AB");
+
+    game.sendText("12");
+    ASSERT_TRUE(game.waitForText(43, 7, "12"));
+    typeFileName(game, "F3", "EMPTY");
+    EXPECT_TRUE(game.waitForText(31, 17, "EMPTY.sav - ошибка чтения."));
+    ASSERT_TRUE(game.waitForText(31, 17, blankLine));
+    EXPECT_EQ(purseShown(game), 30);
+    EXPECT_EQ(game.text(43, 7, 3), "12 ");  // the stake typed before the refused load stays
+
+    game.sendKeys("F2");
+    ASSERT_TRUE(game.waitForText(31, 17, "Введите имя файла : "));
+    game.sendText("日本語");
+    game.sendKeys("Enter");
+    EXPECT_TRUE(game.waitForText(31, 17, ".sav - недопустимое имя."));
+    ASSERT_TRUE(game.waitForText(31, 17, blankLine));
+
+    typeFileName(game, "F2", "dng");
+    EXPECT_TRUE(game.waitForText(31, 17, "dng.sav - ошибка записи."));
+    ASSERT_TRUE(game.waitForText(31, 17, blankLine));
+    EXPECT_TRUE(std::filesystem::is_empty(directory / "other"));
+    EXPECT_FALSE(std::filesystem::exists(directory / ".sav"));
+    leave(game);
+}
+
 }  // namespace

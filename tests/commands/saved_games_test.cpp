@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Saved games on the headless host with real files: the prompt, the file written byte for byte,
-// the overwrite question, the load and its tolerance of odd files, and the failures that are
-// reported on the message line while the game goes on.
+// the overwrite question, the load and its refusal of files that are no saved game, and the
+// failures that are reported on the message line while the game goes on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cabinet/labels.h"
@@ -429,30 +432,58 @@ TEST_F(SavedGames, AReplacedFileKeepsItsModeAndOwner) {
     EXPECT_EQ(filesHere(), std::vector<std::string>{"GAME.sav"});
 }
 
-// The link stays a link; the file it points to is replaced in its own directory.
-TEST_F(SavedGames, ASaveOntoASymbolicLinkWritesTheFileItPointsTo) {
+// The link stays a link; the file it points to is replaced in its own directory, after a question
+// that names it.
+TEST_F(SavedGames, ASaveOntoASymbolicLinkAsksAboutTheFileItPointsToAndWritesThatFile) {
     fs::create_directory(cwd / "saves");
     std::string pointedAt = cwd.file("saves/real.sav", "old");
     fs::create_symlink("saves/real.sav", cwd / "GAME.sav");
     fs::create_symlink("GAME.sav", cwd / "CHAIN.sav");
-    fs::create_symlink(cwd / "saves/new.sav", cwd / "NEW.sav");  // points at no file yet
-    for (const char* name : {"GAME", "CHAIN", "NEW"}) {
-        SCOPED_TRACE(name);
-        typeName(name);
+    fs::create_symlink(pointedAt, cwd / "ABS.sav");
+    const struct {
+        const char* name;
+        const char* question;  // columns 31-60 before the question
+    } cases[] = {
+        {"GAME", "saves/real.sav - существует..."},
+        {"CHAIN", "saves/real.sav - существует..."},
+        {"ABS", "...saves/real.sav - существует"},  // the path's end: the line holds 30 cells
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::truncate(pointedAt.c_str(), 0);
+        std::vector<Moment>& moments = recordMessageLine();
+        typeName(c.name);
         scriptText("1");
         runProgram(saveGame);
+        EXPECT_TRUE(firstShowing(moments, c.question));
+        EXPECT_EQ(readWhole(pointedAt), savedIvan);
         expectBetLineAsItWas();
     }
     EXPECT_EQ(fs::read_symlink(cwd / "GAME.sav"), "saves/real.sav");
     EXPECT_EQ(fs::read_symlink(cwd / "CHAIN.sav"), "GAME.sav");
-    EXPECT_EQ(fs::read_symlink(cwd / "NEW.sav"), cwd / "saves/new.sav");
-    EXPECT_EQ(readWhole(pointedAt), savedIvan);
-    EXPECT_EQ(readWhole(cwd / "saves/new.sav"), savedIvan);
-    std::vector<std::string> saves;
-    for (const auto& entry : fs::directory_iterator(cwd / "saves")) saves.push_back(entry.path().filename().string());
-    std::sort(saves.begin(), saves.end());
-    EXPECT_EQ(saves, (std::vector<std::string>{"new.sav", "real.sav"}));
-    EXPECT_EQ(filesHere(), (std::vector<std::string>{"CHAIN.sav", "GAME.sav", "NEW.sav", "saves"}));
+    EXPECT_EQ(fs::read_symlink(cwd / "ABS.sav"), pointedAt);
+    EXPECT_EQ(fs::directory_iterator(cwd / "saves")->path().filename(), "real.sav");
+    EXPECT_EQ(std::distance(fs::directory_iterator(cwd / "saves"), fs::directory_iterator()), 1);
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{"ABS.sav", "CHAIN.sav", "GAME.sav", "saves"}));
+}
+
+// A link that leads to no file, planted in a shared directory, would have the save create any file
+// its planter chose: refused with the write error, nothing created, no question asked.
+TEST_F(SavedGames, ASaveOntoALinkToNoFileIsRefusedAndCreatesNothing) {
+    fs::create_directory(cwd / "elsewhere");
+    fs::create_symlink(cwd / "elsewhere/new", cwd / "DNG.sav");
+    fs::create_symlink("elsewhere/gone/new", cwd / "DEEP.sav");
+    for (const char* name : {"DNG", "DEEP"}) {
+        SCOPED_TRACE(name);
+        std::vector<Moment>& moments = recordMessageLine();
+        typeName(name);
+        ProgramExit end = runProgram(saveGame);
+        EXPECT_FALSE(end.scriptExhausted);  // no question waits for an answer
+        expectMessageForTwoSeconds(moments, std::string(name) + ".sav - ошибка записи.");
+        expectBetLineAsItWas();
+    }
+    EXPECT_TRUE(fs::is_empty(cwd / "elsewhere"));
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{"DEEP.sav", "DNG.sav", "elsewhere"}));
 }
 
 // A game killed while it saved left its temporary file; the next save of that file removes it once
@@ -532,45 +563,34 @@ TEST_P(LoadedFile, ChangesOnlyWhatTheFileHolds) {
     expectStakeEntryRestarted();
 }
 
+// The name line of a sixteen-character name, and a purse line of 12 and of 4.
+const std::string zoeFields = threeDigitFields("Zoe") + std::string(39, '0');
+const std::string purseOf12 = "048048048048048049050";
+const std::string purseOf4 = "048048048048048048052";
+
 INSTANTIATE_TEST_SUITE_P(
     SavedGames, LoadedFile,
     ::testing::Values(
-        LoadCase{"WellFormedWithMoreLinesAfter", "G", "G.sav",
-                 threeDigitFields("Zoe") + std::string(39, '0') + "\r\n048048048048048049050\r\n999999\r\n",
+        LoadCase{"AsTheGameWritesIt", "G", "G.sav", zoeFields + "\r\n" + purseOf12, std::string("Zoe") + std::string(13, '\0'), 12},
+        // Rewritten by a Unix editor: a 10 alone ends a line, and one ends the file.
+        LoadCase{"LineFeedLineEnds", "G", "G.sav", zoeFields + "\n" + purseOf12 + "\n", std::string("Zoe") + std::string(13, '\0'), 12},
+        // As a DOS editor leaves it: a line end and the end-of-text mark, and what follows it unread.
+        LoadCase{"LineEndAndEndOfTextAfterThePurse", "G", "G.sav", zoeFields + "\r\n" + purseOf12 + "\r\n\x1A" "junk",
                  std::string("Zoe") + std::string(13, '\0'), 12},
-        LoadCase{"ShortNameLineReplacesTheFirstPositions", "G", "G.sav",
-                 "090089\r\n048048048048048048053", "ZYCDEFGHIJKLMNOP", 5},
-        LoadCase{"FieldsBeyondTheSixteenthAreReadPast", "G", "G.sav",
-                 threeDigitFields("QRSTUVWXYZQRSTUVWXYZ") + "\r\n048057", "QRSTUVWXYZQRSTUV", 9},
-        LoadCase{"BlanksAndTabsBetweenFieldsAreSkipped", "G", "G.sav",
-                 "090 089\t088   \r\n048  049\t050 ", "ZYXDEFGHIJKLMNOP", 12},
-        LoadCase{"GarbageFieldGivesABlankAndHighCodesKeepTheirLowBits", "G", "G.sav",
-                 "9x9321-01\r\n048049", std::string("\0A\xFF", 3) + "DEFGHIJKLMNOP", 1},
-        LoadCase{"PurseBeyondThirtyTwoBitsGivesZero", "G", "G.sav",
-                 "090\r\n050049052055052056051054052056", "ZBCDEFGHIJKLMNOP", 0},
-        LoadCase{"LongRunOfLeadingZerosReadsToItsValue", "G", "G.sav", "090\r\n" + repeated("048", 150) + "053",
-                 "ZBCDEFGHIJKLMNOP", 5},
-        LoadCase{"LongRunOfDigitsGivesZero", "G", "G.sav", "090\r\n" + repeated("057", 150),
-                 "ZBCDEFGHIJKLMNOP", 0},
-        // 512 bytes, as long as a saved game may be.
-        LoadCase{"BlanksBetweenFieldsUpToTheLimit", "G", "G.sav",
-                 "090" + std::string(486, ' ') + "\r\n048048048048048048053", "ZBCDEFGHIJKLMNOP", 5},
-        LoadCase{"EndOfTextMarkEndsTheFile", "G", "G.sav", "090\r\n048055\x1A" "050",
-                 "ZBCDEFGHIJKLMNOP", 7},
-        // An empty file still reads one empty field on each line: the first position emptied,
-        // the purse the code 0 less the digit offset, taken modulo 256.
-        LoadCase{"EmptyFile", "G", "G.sav", "", std::string(1, '\0') + "BCDEFGHIJKLMNOP", 208},
-        LoadCase{"TypedNameMayLeadIntoADirectory", "sub/G", "sub/G.sav", "090\r\n048052",
-                 "ZBCDEFGHIJKLMNOP", 4},
+        LoadCase{"EveryCodeOfTheName", "G", "G.sav", "000001127128254255" + std::string(30, '0') + "\r\n" + purseOf4,
+                 std::string("\0\x01\x7F\x80\xFE\xFF", 6) + std::string(10, '\0'), 4},
+        LoadCase{"TypedNameMayLeadIntoADirectory", "sub/G", "sub/G.sav", zoeFields + "\r\n" + purseOf4,
+                 std::string("Zoe") + std::string(13, '\0'), 4},
         // Made on a PC: the name in capitals.
-        LoadCase{"CapitalsOnDisk", "ivan", "IVAN.SAV", "090\r\n048052", "ZBCDEFGHIJKLMNOP", 4},
-        LoadCase{"CyrillicCapitalsOnDisk", std::string("ёлка"_cp866), "ЁЛКА.SAV", "090\r\n048052",
-                 "ZBCDEFGHIJKLMNOP", 4},
-        LoadCase{"SmallLettersOnDisk", "sub/IVAN", "sub/ivan.sav", "090\r\n048052", "ZBCDEFGHIJKLMNOP", 4}),
+        LoadCase{"CapitalsOnDisk", "ivan", "IVAN.SAV", savedIvan, std::string("Иван"_cp866) + std::string(12, '\0'), 10000},
+        LoadCase{"CyrillicCapitalsOnDisk", std::string("ёлка"_cp866), "ЁЛКА.SAV", savedIvan,
+                 std::string("Иван"_cp866) + std::string(12, '\0'), 10000},
+        LoadCase{"SmallLettersOnDisk", "sub/IVAN", "sub/ivan.sav", savedIvan, std::string("Иван"_cp866) + std::string(12, '\0'),
+                 10000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavedGames, LoadedControlCodesNeitherRingNorMoveTheNameLine) {
-    cwd.file("G.sav", "007010013008065\r\n048");
+    cwd.file("G.sav", "007010013008065" + std::string(33, '0') + "\r\n" + purseOf4);
     typeName("G");
     runProgram(loadGame);
     EXPECT_EQ(playerName().substr(0, 5), "\a\n\r\bA");  // kept as loaded
@@ -611,6 +631,8 @@ TEST_P(RefusedNames, ReportedForTwoSecondsThenTheBetLineGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     SavedGames, RefusedNames,
     ::testing::Values(RefusedName{"SaveIntoADirectory", saveGame, [] { typeName("a/b"); }, "a/b - недопустимое имя."},
+                      // Also what is left of a name whose characters the keyboard could not type.
+                      RefusedName{"SaveWithNoName", saveGame, [] { scriptEnter(); }, ".sav - недопустимое имя."},
                       RefusedName{"SaveWithAFunctionKeysCodes", saveGame,
                                   [] {
                                       scriptFunctionKey(1);
@@ -665,6 +687,19 @@ struct UnreadableFile {
     std::function<void(const TempDirectory&)> make;  // makes G.sav
 };
 
+// G.sav holding the contents: no saved game, as a damaged file or another program's may be.
+UnreadableFile holding(const char* name, std::string contents) {
+    return {name, [contents](const TempDirectory& dir) { dir.file("G.sav", contents); }};
+}
+
+// Bytes of no form, the same each run.
+std::string noiseBytes(std::size_t count) {
+    std::string bytes;
+    std::uint32_t state = 2024;
+    for (std::size_t k = 0; k < count; ++k) bytes += static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+    return bytes;
+}
+
 void PrintTo(const UnreadableFile& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableFiles : public SavedGames, public ::testing::WithParamInterface<UnreadableFile> {};
@@ -687,11 +722,25 @@ INSTANTIATE_TEST_SUITE_P(
                                      [](const TempDirectory& dir) {
                                          fs::create_symlink("/proc/self/mem", dir / "G.sav");
                                      }},
-                      // Longer than a saved game can be, however it is spread out.
-                      UnreadableFile{"OneByteBeyondTheLimit",
-                                     [](const TempDirectory& dir) {
-                                         dir.file("G.sav", "090" + std::string(487, ' ') + "\r\n048048048048048048053");
-                                     }},
+                      // Larger than a saved game can be, whatever follows its end of text.
+                      holding("OneByteBeyondTheLimit", savedIvan + "\x1A" + std::string(512 - savedIvan.size(), ' ')),
+                      holding("Empty", ""),
+                      holding("OneLine", "065066"),
+                      holding("CutShort", savedIvan.substr(0, 30)),
+                      holding("CutInsideThePurse", savedIvan.substr(0, savedIvan.size() - 1)),
+                      holding("NameLineOnly", ivanFields + "\r\n"),
+                      holding("NoiseBytes", noiseBytes(80)),
+                      holding("ShortNameLine", "090089\r\n048048048048048048053"),
+                      holding("SeventeenNameFields", ivanFields + "000\r\n048048048048048048053"),
+                      holding("BlanksBetweenFields", "136 162160173" + std::string(36, '0') + "\r\n048048048048048048053"),
+                      holding("FieldNotANumber", "1x6162160173" + std::string(36, '0') + "\r\n048048048048048048053"),
+                      holding("NameCodeAbove255", "256162160173" + std::string(36, '0') + "\r\n048048048048048048053"),
+                      holding("SixPurseDigits", ivanFields + "\r\n048048048048048053"),
+                      holding("ElevenPurseDigits", ivanFields + "\r\n" + repeated("048", 10) + "053"),
+                      holding("PurseBeyondThirtyTwoBits", ivanFields + "\r\n050049052055052056051054052056"),
+                      holding("PurseCodeNotADigit", ivanFields + "\r\n048048048048048048058"),
+                      holding("MoreLinesAfter", savedIvan + "\r\n999999\r\n"),
+                      holding("BothLinesInOne", ivanFields + "048048049048048048048"),
                       UnreadableFile{"SparseFourGigabytes",
                                      [](const TempDirectory& dir) {
                                          fs::resize_file(dir.file("G.sav", savedIvan), 4ull << 30);
@@ -702,5 +751,38 @@ INSTANTIATE_TEST_SUITE_P(
                                          fs::create_symlink("/proc/self/pagemap", dir / "G.sav");
                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another program rewrites the save in place, emptying it and writing it in two parts, while the
+// game loads it again and again: each load takes the whole game or refuses the file, never a part.
+TEST_F(SavedGames, ALoadRacingARewriteInPlaceTakesTheWholeGameOrNothing) {
+    std::string path = cwd.file("G.sav", savedIvan);
+    std::atomic<bool> loading{true};
+    std::thread rewriter([&] {
+        while (loading) {
+            int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+            ASSERT_GE(fd, 0);
+            ::usleep(100);  // as slow as a program writing its file bit by bit
+            ASSERT_EQ(::write(fd, savedIvan.data(), 30), 30);
+            ::usleep(100);
+            ASSERT_EQ(::write(fd, savedIvan.data() + 30, savedIvan.size() - 30), static_cast<ssize_t>(savedIvan.size() - 30));
+            ::close(fd);
+            ::usleep(100);
+        }
+    });
+    const std::string ivan = std::string("Иван"_cp866) + std::string(12, '\0');
+    int load = 0;
+    for (; load < 300; ++load) {
+        setPlayerName(startName);
+        gameState.money = startMoney;
+        typeName("G");
+        runProgram(loadGame);
+        bool whole = gameState.money == 10000 && playerName() == ivan;
+        bool unchanged = gameState.money == startMoney && playerName() == startName;
+        if (!whole && !unchanged) break;
+    }
+    loading = false;
+    rewriter.join();
+    EXPECT_EQ(load, 300) << "a part of the file loaded: a purse of " << gameState.money;
+}
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,10 @@ TEST(FontParser, RefusesWhatIsNotAnEightBySixteenFont) {
     shortPsf2.resize(20);
     Bytes headerInsideFields = psf2(8, 16, 256);
     headerInsideFields[8] = 16;  // the header size, byte 8 of the header
+    // A header size near 4 GiB: added to the glyphs' size it wraps where size_t has 32 bits.
+    Bytes headerBeyondTheFile = psf2(8, 16, 256);
+    const std::uint8_t hugeHeaderSize[] = {0x00, 0xF0, 0xFF, 0xFF};  // 0xFFFFF000, little-endian
+    std::copy(std::begin(hugeHeaderSize), std::end(hugeHeaderSize), headerBeyondTheFile.begin() + 8);
     struct Case {
         Bytes bytes;
         const char* error;
@@ -75,6 +81,7 @@ TEST(FontParser, RefusesWhatIsNotAnEightBySixteenFont) {
         {psf2(8, 8, 256), "glyphs of 8 x 8 pixels, not 8 x 16"},
         {psf2(8, 16, 128), "128 glyphs, fewer than 256"},
         {headerInsideFields, "a header shorter than its fields"},
+        {headerBeyondTheFile, "the file ends inside its glyphs"},
     };
     for (const Case& c : cases) {
         FontOrError loaded = parseFont(c.bytes);

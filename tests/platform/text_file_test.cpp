@@ -34,13 +34,18 @@ TEST_F(TextFileTest, FieldsStopAtTheLineEndAndSeekLineEndSkipsBlanks) {
     closeFile(file);
 }
 
-TEST_F(TextFileTest, SkipLineTakesALoneCarriageReturnAndItsLineFeed) {
-    openRead(file, dir.file("b", "ab\rcd\r\n\nef"));
+// CR LF, a lone CR and a lone LF (a Unix editor's) each end a line.
+TEST_F(TextFileTest, SkipLineTakesALoneCarriageReturnOrLineFeedAndTheLineFeedAfterACarriageReturn) {
+    openRead(file, dir.file("b", "ab\rcd\r\n\nef \ngh"));
     skipLine(file);
     EXPECT_EQ(readField(file, 9), "cd");
     skipLine(file);
-    EXPECT_FALSE(seekLineEnd(file));  // a bare 10 is a blank code and is skipped
-    EXPECT_EQ(readField(file, 9), "ef");
+    EXPECT_TRUE(seekLineEnd(file));  // the empty line of a lone 10
+    skipLine(file);
+    EXPECT_EQ(readField(file, 9), "ef ");
+    EXPECT_TRUE(seekLineEnd(file));
+    skipLine(file);
+    EXPECT_EQ(readField(file, 9), "gh");
     EXPECT_TRUE(atFileEnd(file));
     skipLine(file);  // at the end: nothing to skip, no error
     EXPECT_TRUE(seekLineEnd(file));
