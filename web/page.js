@@ -227,18 +227,32 @@ export function pressKey(name, { shift = false, ctrl = false, alt = false } = {}
   return true;
 }
 
-// An on-screen key or a character of the text field: the key, or the next game once one ended.
-function pressFromPage(name) {
-  sound.unlock();
-  if (game?.ended) playAgain();
-  else pressKey(name);
+// Types one character of the text field, as that character (never the key of that name).
+function typeCharacter(character) {
+  if (!game?.module || game.ended) return;
+  const { module } = game;
+  module.stringToUTF8(character, module._webKeyValue(), module._webKeyValueSize());
+  if (module._webTypeCharacter()) game.waiter.keyArrived();
 }
 
+// A key of the page or a character of the text field: it, or the next game once one ended.
+const fromPage = (give) => (value) => {
+  sound.unlock();
+  if (game?.ended) playAgain();
+  else give(value);
+};
+const pressFromPage = fromPage(pressKey);
+
 const textEntry = createTextEntry(document.getElementById('typing'), {
-  typeCharacter: pressFromPage,
+  typeCharacter: fromPage(typeCharacter),
   pressKey: pressFromPage,
   sendKeyEvent: keyDown,
 });
+// An on-screen key acts after the word being composed on the phone's keyboard has been typed.
+const pressOnScreenKey = (name) => {
+  textEntry.commitComposition();
+  pressFromPage(name);
+};
 
 // While the game asks for a name, the desktop's keys go through the text field (for its input
 // methods and paste), unless a control of the page has the focus; a touch screen opens its
@@ -250,7 +264,7 @@ function typingChanged(wanted) {
   if (!wanted) textEntry.close();
 }
 
-createTouchKeys(document.getElementById('touch-keys'), { texts, press: pressFromPage, openKeyboard: () => textEntry.open() });
+createTouchKeys(document.getElementById('touch-keys'), { texts, press: pressOnScreenKey, openKeyboard: () => textEntry.open() });
 watchForTouch((touch) => layout.useTouchLayout(touch));
 
 listenForKeys(keyDown);

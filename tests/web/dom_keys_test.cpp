@@ -67,6 +67,33 @@ TEST(DomKeys, EventsBecomeThePcsKeys) {
     }
 }
 
+// A character typed is that character whichever way it comes in: a key with Shift on the desktop,
+// or the text field (a phone's keyboard, an input method, a paste), where "B" is no key's name.
+TEST(DomKeys, TypedCharactersKeepTheirCaseOnEveryPath) {
+    struct Typed {
+        const char* character;
+        const char* code;  // the key that types it, for the keyboard's event
+        bool shift;
+        std::uint8_t cp866;
+    } typed[] = {
+        {"B", "KeyB", true, 'B'},          {"b", "KeyB", false, 'b'}, {"Ж", "Semicolon", true, 0x86},
+        {"ж", "Semicolon", false, 0xA6},   {"Ё", "Backquote", true, 0xF0}, {"О", "KeyJ", true, 0x8E},
+        {"7", "Digit7", false, '7'},       {" ", "Space", false, ' '},
+    };
+    for (const Typed& t : typed) {
+        DomKey keyboard = domKey({t.character, t.code, false, false, false, t.shift});
+        ASSERT_EQ(keyboard.action, DomKeyAction::key) << t.character;
+        for (const KeyEvent& event : {keyboard.key, typedCharacter(t.character)}) {
+            PcKeyCodes codes = pcKeyCodes(event);
+            EXPECT_EQ(codes.kind, PcKeyCodes::Kind::key) << t.character;
+            EXPECT_EQ(codes.character, t.cp866) << t.character;
+        }
+    }
+    for (const char* notOne : {"", "Enter", "F1", "ab"}) {
+        EXPECT_EQ(pcKeyCodes(typedCharacter(notOne)).kind, PcKeyCodes::Kind::none) << notOne;
+    }
+}
+
 // The page's own controls press keys by the PC's names, or type a character.
 TEST(DomKeys, ThePagesControlsPressKeysByName) {
     struct Press {
