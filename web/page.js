@@ -28,7 +28,8 @@ const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: se
 const canvas = document.getElementById('cabinet');
 const texts = usePageTexts(pageLanguage(language));
 const screen = createScreen(canvas);
-const layout = createLayout({ canvas, room: document.getElementById('screen'), page: document.body });
+const typingField = document.getElementById('typing');
+const layout = createLayout({ canvas, room: document.getElementById('screen'), page: document.body, field: typingField });
 const reader = createReader(document.getElementById('reader'));
 const endLine = document.getElementById('end');
 let typingWanted = false;  // a prompt of the game waits for a name or a file name
@@ -67,11 +68,19 @@ const refreshSaves = saveControls({
   picker: document.getElementById('upload-file'),
   note: (text) => showNote(text),
   saves,
+  says: texts.uploadNotes,
 });
 
 function showNote(text) {
   endLine.textContent = text;
   endLine.hidden = false;
+  layout.fit();  // the note takes room under the cabinet
+}
+
+// The large line under the cabinet: the purse, the stake typed and the result, as the game shows them.
+const statusParts = ['purse', 'stake', 'result'].map((part) => document.getElementById(`status-${part}`));
+function showStatus(...texts) {
+  texts.forEach((text, i) => { statusParts[i].textContent = text; });
 }
 
 // The game's waits: a timer to the deadline, or at once when a key arrives and the game asked for
@@ -128,7 +137,7 @@ function refuseSetting(name, rule) {
   game.refused = true;
   const value = settings.get(name);
   const shown = value.length > 40 ? `${value.slice(0, 40)}…` : value;
-  showNote(`The address's ${name}=${shown} is refused: the ${name} must be ${rule}. Change the address to play.`);
+  showNote(texts.refused(name, shown, texts.rules[name] ?? rule));
 }
 
 function ended(code, text) {
@@ -152,6 +161,7 @@ async function startGame() {
       refuseSetting,
       speak: reader.speak,
       typing: typingChanged,
+      status: showStatus,
     },
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
@@ -182,7 +192,9 @@ async function startGame() {
 function playAgain() {
   game.waiter.retire();
   endLine.hidden = true;
+  layout.fit();
   reader.clear();
+  showStatus('', '', '');
   typingChanged(false);
   startGame();
 }
@@ -243,7 +255,7 @@ const fromPage = (give) => (value) => {
 };
 const pressFromPage = fromPage(pressKey);
 
-const textEntry = createTextEntry(document.getElementById('typing'), {
+const textEntry = createTextEntry(typingField, {
   typeCharacter: fromPage(typeCharacter),
   pressKey: pressFromPage,
   sendKeyEvent: keyDown,
@@ -273,13 +285,21 @@ for (const control of document.querySelectorAll('footer button, footer select'))
   control.addEventListener(control.tagName === 'SELECT' ? 'change' : 'click', () => control.blur());
 }
 // A tap or click on the cabinet: the next game once one has ended, the key of the key bar under
-// it, or the device's keyboard while a prompt waits for a name.
+// a mouse (with the on-screen keys shown those are the keys), or the device's keyboard while a
+// prompt waits for a name.
 canvas.addEventListener('click', (event) => {
   sound.unlock();
   if (game?.ended) { playAgain(); return; }
-  const key = keyBarKeyAt(canvas, event.clientX, event.clientY);
+  const key = layout.isTouch() ? null : keyBarKeyAt(canvas, event.clientX, event.clientY);
   if (key) pressFromPage(key);
   else if (typingWanted) textEntry.open();
 });
+// The device's keyboard opening (or the view moving) while a name is typed: the rows typed into
+// come back into view above it.
+window.visualViewport?.addEventListener('resize', () => {
+  if (document.activeElement === typingField) typingField.scrollIntoView({ block: 'nearest' });
+});
+// The game area has the keys from the start, so that a screen reader in browse mode passes them on.
+canvas.focus({ preventScroll: true });
 startGame().catch((error) => showNote(`${texts.noStart} ${error.message}`));
 assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline
