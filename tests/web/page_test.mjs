@@ -11,6 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { navigate, evaluate, pressKey, typeText } from './browser.mjs';
+import { waitUntil } from './listening.mjs';
 import { drawScreen, goldenCells, showsText, foregroundAt, numberAt } from './vga_screen.mjs';
 import {
   site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, endLine, blackScreen, desktopSave, saveAs,
@@ -32,8 +33,15 @@ for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
       return phases.has('shown') && phases.has('hidden');
     }, 3000);
     assert.ok(!phases.has('other'), 'a frame that is neither phase of the cabinet');
-    assert.equal(await evaluate(page, 'document.title'), language === 'en' ? 'kestrom — a one-armed bandit' : 'kestrom — однорукий бандит');
+    const title = language === 'en' ? 'kestrom — a one-armed bandit' : 'kestrom — однорукий бандит';
+    assert.equal(await evaluate(page, 'document.title'), title);
     assert.equal(await evaluate(page, 'document.documentElement.lang'), language);
+    // The installed page goes by the name in the game's language.
+    await waitUntil(page, 'the manifest in the language', `document.querySelector('link[rel="manifest"]').href.startsWith('blob:')`);
+    const { errors, manifest } = await page.send('Page.getAppManifest', {});
+    assert.deepEqual(errors, []);
+    assert.equal(manifest.name, title);
+    assert.equal(manifest.startUrl, site.url);
   }));
 }
 

@@ -267,3 +267,33 @@ test('a digit held down repeats', { timeout: 60000 }, () => onPhone(phones[0], '
     .map((line) => /Победа (\\d+)\\$$/.exec(line.textContent)?.[1]).find(Boolean)`, 20000);
   assert.match(String(Number(won) / 3), /^1{2,4}$/, `a win of ${won}$`);
 }));
+
+// The device's keyboard leaves a small part of the page in view (here a zoom does, which shrinks
+// the visual viewport alike): the rows typed into move into it.
+test('on its side, the rows typed into come into view when the device\'s keyboard opens', { timeout: 60000 }, () => onPhone(phones[3], 'lang=ru&sound=0', async (page) => {
+  await waitToHear(page, 'Ваше имя :');
+  await tap(page, '#open-keyboard');
+  await waitUntil(page, 'the text field to take the keys', `document.activeElement.id === 'typing'`);
+  const typedRowsInView = `(() => {
+    const { top, bottom, left, right } = document.getElementById('typing').getBoundingClientRect();
+    const view = visualViewport;
+    return top >= view.offsetTop - 0.5 && bottom <= view.offsetTop + view.height + 0.5
+      && left >= view.offsetLeft - 0.5 && right <= view.offsetLeft + view.width + 0.5;
+  })()`;
+  assert.ok(await evaluate(page, typedRowsInView), 'the typed rows out of view before the keyboard opens');
+  await page.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2 });
+  await waitUntil(page, 'the typed rows to come into view', typedRowsInView);
+}));
+
+// With a keyboard and a mouse, the cabinet is drawn pixel-exact wherever it has one device pixel
+// a pixel, alone; in a window too small for that, smooth, with the large line under it.
+for (const { width, height, small } of [{ width: 900, height: 600, small: false }, { width: 560, height: 420, small: true }]) {
+  test(`a desktop window of ${width} x ${height}: ${small ? 'smooth, with the large line' : 'pixel-exact, without the large line'}`, { timeout: 30000 }, () => onPage('lang=ru&sound=0', async (page) => {
+    await waitToHear(page, 'Ваше имя :');
+    const box = await canvasBox(page);
+    assert.equal(box.smooth, small);
+    assert.equal(box.width < 720, small);
+    assert.equal(await evaluate(page, `getComputedStyle(document.getElementById('status')).display !== 'none'`), small);
+    await picture(page, `desktop-${width}x${height}`);
+  }, { windowSize: { width, height } }));
+}
