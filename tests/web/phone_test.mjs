@@ -158,10 +158,14 @@ test('a whole game by taps on a 360 x 640 phone: a name with capitals, the purse
     await tapAt(page, box.left + box.width / 2, box.top + box.height / 2);  // the cabinet: the phone's keyboard
     await waitUntil(page, 'the text field to take the keys', `document.activeElement.id === 'typing'`);
   };
+  // A name typed on the phone's keyboard, ended by the on-screen Enter.
+  const answerOnKeyboard = async (text) => {
+    await openKeyboard();
+    await page.send('Input.insertText', { text });
+    await tapKey(page, 'Enter');
+  };
   await waitToHear(page, 'Ваше имя :');
-  await openKeyboard();
-  await page.send('Input.insertText', { text: 'Ольга Petrova' });
-  await tapKey(page, 'Enter');
+  await answerOnKeyboard('Ольга Petrova');
   await waitToHear(page, 'Ваше имя : Ольга Petrova');
   await waitToHear(page, 'Ваши деньги-10000 Ставка -');
   for (const digit of '100') await tapKey(page, digit);
@@ -188,9 +192,7 @@ test('a whole game by taps on a 360 x 640 phone: a name with capitals, the purse
   await waitToHear(page, 'Ваши деньги-10000 Ставка -');
   await tapKey(page, 'F3');
   await waitToHear(page, 'Введите имя файла :');
-  await openKeyboard();
-  await page.send('Input.insertText', { text: 'OLGA' });
-  await tapKey(page, 'Enter');
+  await answerOnKeyboard('OLGA');
   await waitToHear(page, 'OLGA.sav - загружено.');
   await waitToHear(page, 'Ваше имя : Ольга Petrova');
   await waitToHear(page, 'Ваши деньги-10200 Ставка -');
