@@ -67,31 +67,15 @@ TEST(DomKeys, EventsBecomeThePcsKeys) {
     }
 }
 
-// A character typed is that character whichever way it comes in: a key with Shift on the desktop,
-// or the text field (a phone's keyboard, an input method, a paste), where "B" is no key's name.
-TEST(DomKeys, TypedCharactersKeepTheirCaseOnEveryPath) {
-    struct Typed {
-        const char* character;
-        const char* code;  // the key that types it, for the keyboard's event
-        bool shift;
-        std::uint8_t cp866;
-    } typed[] = {
-        {"B", "KeyB", true, 'B'},          {"b", "KeyB", false, 'b'}, {"Ж", "Semicolon", true, 0x86},
-        {"ж", "Semicolon", false, 0xA6},   {"Ё", "Backquote", true, 0xF0}, {"О", "KeyJ", true, 0x8E},
-        {"7", "Digit7", false, '7'},       {" ", "Space", false, ' '},
-    };
-    for (const Typed& t : typed) {
-        DomKey keyboard = domKey({t.character, t.code, false, false, false, t.shift});
-        ASSERT_EQ(keyboard.action, DomKeyAction::key) << t.character;
-        for (const KeyEvent& event : {keyboard.key, typedCharacter(t.character)}) {
-            PcKeyCodes codes = pcKeyCodes(event);
-            EXPECT_EQ(codes.kind, PcKeyCodes::Kind::key) << t.character;
-            EXPECT_EQ(codes.character, t.cp866) << t.character;
-        }
-    }
+// The page's text field hands over what it took in: a character is typed as itself (the table
+// of every host's keys, tests/keys, checks which), and text of any other length is no key, even
+// where it spells a key's name.
+TEST(DomKeys, TheTextFieldTypesOneCharacterAndNoKeyName) {
     for (const char* notOne : {"", "Enter", "F1", "ab"}) {
         EXPECT_EQ(pcKeyCodes(typedCharacter(notOne)).kind, PcKeyCodes::Kind::none) << notOne;
     }
+    EXPECT_EQ(pcKeyCodes(typedCharacter("A")).character, 'A');  // not the key A, which types "a"
+    EXPECT_EQ(pcKeyCodes(pageKey("A", false, false, false)).character, 'a');
 }
 
 // The page's own controls press keys by the PC's names, or type a character.
