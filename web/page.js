@@ -226,26 +226,26 @@ function keyDown(event) {
   if (giveKey(event)) event.preventDefault();
 }
 
-// Presses a key of the PC for the page's own controls (an on-screen key), through the same key
-// mapping as the keyboard: name is a PC key's name ('F1', 'Enter', 'Esc', 'Backspace', 'A', '0',
-// 'Up' ...) or a single character to type. True when the game took it; false before the game
-// has started, after it has ended, or for a name the PC has no key for.
-export function pressKey(name, { shift = false, ctrl = false, alt = false } = {}) {
+// Writes the value where the game's host reads a key's value and calls the host's entry with
+// it; true when the game took it (its wait for a key then wakes), false before the game has
+// started, after it has ended, or for a value that gives the PC no key.
+function giveToGame(value, enter) {
   if (!game?.module || game.ended) return false;
   const { module } = game;
-  module.stringToUTF8(String(name), module._webKeyValue(), module._webKeyValueSize());
-  if (!module._webPressKey(shift, ctrl, alt)) return false;
+  module.stringToUTF8(String(value), module._webKeyValue(), module._webKeyValueSize());
+  if (!enter(module)) return false;
   game.waiter.keyArrived();
   return true;
 }
 
+// Presses a key of the PC for the page's own controls (an on-screen key), through the same key
+// mapping as the keyboard: name is a PC key's name ('F1', 'Enter', 'Esc', 'Backspace', 'A', '0',
+// 'Up' ...) or a single character to type.
+export const pressKey = (name, { shift = false, ctrl = false, alt = false } = {}) =>
+  giveToGame(name, (module) => module._webPressKey(shift, ctrl, alt));
+
 // Types one character of the text field, as that character (never the key of that name).
-function typeCharacter(character) {
-  if (!game?.module || game.ended) return;
-  const { module } = game;
-  module.stringToUTF8(character, module._webKeyValue(), module._webKeyValueSize());
-  if (module._webTypeCharacter()) game.waiter.keyArrived();
-}
+const typeCharacter = (character) => giveToGame(character, (module) => module._webTypeCharacter());
 
 // A key of the page or a character of the text field: it, or the next game once one ended.
 const fromPage = (give) => (value) => {
