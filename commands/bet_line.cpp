@@ -35,9 +35,6 @@ constexpr std::uint8_t keyF10 = functionKeyScanCode(10);
 
 constexpr std::size_t stakeDigits = 6;
 
-constexpr GameText exitQuestion = " Вы действительно выходите ?"_text;
-static_assert(exitQuestion.russianCells() == 28);
-
 // Replaces the character left of the cursor by a blank and leaves the cursor on that blank.
 void stepBackOneCell() {
     writeCharAt(pageWhereX() - 1, pageWhereY(), ' ');

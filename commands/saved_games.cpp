@@ -50,13 +50,11 @@ constexpr int notASavedGame = 100;  // the run-time error of a read that found n
 
 constexpr std::string_view savedGameExtension = ".sav";
 constexpr GameText existsText = " - существует...     "_text;
-constexpr GameText overwriteQuestion = "...пеpеписать 1/да,0/нет."_text;
 constexpr GameText notFoundText = " - не найден."_text;
 constexpr GameText writeErrorText = " - ошибка записи."_text;
 constexpr GameText readErrorText = " - ошибка чтения."_text;
 constexpr GameText invalidNameText = " - недопустимое имя."_text;
-static_assert(existsText.russianCells() == 21 && overwriteQuestion.russianCells() == 25 &&
-              notFoundText.russianCells() == 13);
+static_assert(existsText.russianCells() == 21 && notFoundText.russianCells() == 13);
 
 constexpr std::uint16_t questionDelayMs = 3000;
 constexpr std::uint16_t messageDelayMs = 2000;

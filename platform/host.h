@@ -38,6 +38,10 @@ std::uint64_t hostSeed();
 // keyboard of its own can offer one. Hosts without a screen reader take neither (no_screen_reader).
 void hostReaderText(std::string_view utf8Text);
 void hostTypingWanted(bool wanted);
+// For a line of large text beside the screen: the purse, the stake typed so far and the lit
+// result with its amount (empty while neither label is lit), in the cabinet's words, as they
+// stand now; handed over whenever one of them changes.
+void hostStatusText(std::string_view purse, std::string_view stake, std::string_view result);
 
 // Gives back what the host took (the terminal's modes, a window, the sound), then writes finalText
 // (the program's last words: "^C", a run-time error report) to standard output and ends the process.

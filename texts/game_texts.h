@@ -65,6 +65,13 @@ inline constexpr TextSource gameTextSources[] = {
     {"бубны", Fit::spoken, "screen reader, the reel symbol ♦"},
     {"трефы", Fit::spoken, "screen reader, the reel symbol ♣"},
     {"пики", Fit::spoken, "screen reader, the reel symbol ♠"},
+    {"0 - нет, любая другая клавиша - да", Fit::spoken, "screen reader, the answers after a question"},
+    {"Игра продолжается", Fit::spoken, "screen reader, the exit question answered no"},
+    {" - сохранено.", Fit::spoken, "screen reader, after the name of a file saved"},
+    {" - загружено.", Fit::spoken, "screen reader, after the name of a file loaded"},
+    {"Отменено.", Fit::spoken, "screen reader, a file name prompt left with Esc"},
+    {"Звук включён", Fit::spoken, "screen reader, F4 turned the sound on"},
+    {"Звук выключен", Fit::spoken, "screen reader, F4 turned the sound off"},
 };
 inline constexpr std::size_t gameTextCount = std::size(gameTextSources);
 

@@ -4,10 +4,17 @@
 // controls. With the on-screen keys the page is laid out for the screen it has: in portrait the
 // cabinet spans the width with the keys below, in landscape it takes the height with the keys
 // beside. There, and wherever even scale 1 does not fit, a whole-number scale is taken when it
-// fills at least 90 % of the room, else the largest scale that fits, drawn nearest-neighbour.
-// Either way the canvas starts on a whole device pixel, and a change of the device pixel ratio
-// (a zoom, a move to another screen) fits it again.
+// fills at least 90 % of the room, else the largest scale that fits: nearest-neighbour from one
+// device pixel a pixel of the text mode up, smooth below it, where nearest-neighbour would drop
+// whole rows of the font. With the on-screen keys, or below that scale, the page shows the purse,
+// the stake and the result in large text under the cabinet. Either way the canvas starts on a
+// whole device pixel, and a change of the device pixel ratio (a zoom, a move to another screen)
+// fits it again. The text field the device's keyboard types into lies over the rows typed into.
 const wholeScaleShare = 0.9;
+const screenColumns = 80;
+const screenRows = 25;
+// The cells the text field covers: the message box's message line to its name line.
+const typedRows = { column: 31, width: 30, row: 17, height: 3 };
 
 // The scale, in device pixels per pixel of the text mode, for a room of this many device pixels.
 export function chooseScale(room, { preferWhole }) {
@@ -16,25 +23,40 @@ export function chooseScale(room, { preferWhole }) {
   return room;
 }
 
-export function createLayout({ canvas, room, page }) {
+export function createLayout({ canvas, room, page, field }) {
   let touch = false;
 
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    page.classList.toggle('touch', touch);
-    page.classList.toggle('landscape', touch && window.innerWidth > window.innerHeight);
+  // Sizes the canvas for the room; its scale.
+  function place(ratio) {
     const box = room.getBoundingClientRect();
     const fits = Math.min(box.width * ratio / canvas.width, box.height * ratio / canvas.height);
     const scale = chooseScale(fits, { preferWhole: !touch });
     const width = Math.floor(canvas.width * scale) / ratio;
     const height = Math.floor(canvas.height * scale) / ratio;
-    canvas.style.width = `${width}px`;
-    canvas.style.height = `${height}px`;
     // Centred in the room, on a whole device pixel: the room's own offset is rounded too.
     const left = Math.round(((box.width - width) / 2 + box.left) * ratio) / ratio - box.left;
     const top = Math.round(((box.height - height) / 2 + box.top) * ratio) / ratio - box.top;
-    canvas.style.left = `${left}px`;
-    canvas.style.top = `${top}px`;
+    Object.assign(canvas.style, { width: `${width}px`, height: `${height}px`, left: `${left}px`, top: `${top}px` });
+    const cell = { width: width / screenColumns, height: height / screenRows };
+    Object.assign(field.style, {
+      left: `${left + (typedRows.column - 1) * cell.width}px`, top: `${top + (typedRows.row - 1) * cell.height}px`,
+      width: `${typedRows.width * cell.width}px`, height: `${typedRows.height * cell.height}px`,
+    });
+    return scale;
+  }
+
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    page.classList.toggle('touch', touch);
+    page.classList.toggle('landscape', touch && window.innerWidth > window.innerHeight);
+    let scale = place(ratio);
+    // The large line takes room from the cabinet, which then shrinks further: no going back and forth.
+    const glance = touch || scale < 1;
+    if (glance !== page.classList.contains('glance')) {
+      page.classList.toggle('glance', glance);
+      scale = place(ratio);
+    }
+    canvas.classList.toggle('smooth', scale < 1);
   }
 
   // A media query matches one device pixel ratio: a new one is asked after each change.
@@ -53,5 +75,6 @@ export function createLayout({ canvas, room, page }) {
       touch = on;
       fit();
     },
+    isTouch: () => touch,
   };
 }

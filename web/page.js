@@ -28,7 +28,8 @@ const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: se
 const canvas = document.getElementById('cabinet');
 const texts = usePageTexts(pageLanguage(language));
 const screen = createScreen(canvas);
-const layout = createLayout({ canvas, room: document.getElementById('screen'), page: document.body });
+const typingField = document.getElementById('typing');
+const layout = createLayout({ canvas, room: document.getElementById('screen'), page: document.body, field: typingField });
 const reader = createReader(document.getElementById('reader'));
 const endLine = document.getElementById('end');
 let typingWanted = false;  // a prompt of the game waits for a name or a file name
@@ -67,11 +68,19 @@ const refreshSaves = saveControls({
   picker: document.getElementById('upload-file'),
   note: (text) => showNote(text),
   saves,
+  says: texts.uploadNotes,
 });
 
 function showNote(text) {
   endLine.textContent = text;
   endLine.hidden = false;
+  layout.fit();  // the note takes room under the cabinet
+}
+
+// The large line under the cabinet: the purse, the stake typed and the result, as the game shows them.
+const statusParts = ['purse', 'stake', 'result'].map((part) => document.getElementById(`status-${part}`));
+function showStatus(...texts) {
+  texts.forEach((text, i) => { statusParts[i].textContent = text; });
 }
 
 // The game's waits: a timer to the deadline, or at once when a key arrives and the game asked for
@@ -128,7 +137,7 @@ function refuseSetting(name, rule) {
   game.refused = true;
   const value = settings.get(name);
   const shown = value.length > 40 ? `${value.slice(0, 40)}…` : value;
-  showNote(`The address's ${name}=${shown} is refused: the ${name} must be ${rule}. Change the address to play.`);
+  showNote(texts.refused(name, shown, texts.rules[name] ?? rule));
 }
 
 function ended(code, text) {
@@ -152,6 +161,7 @@ async function startGame() {
       refuseSetting,
       speak: reader.speak,
       typing: typingChanged,
+      status: showStatus,
     },
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
@@ -182,7 +192,9 @@ async function startGame() {
 function playAgain() {
   game.waiter.retire();
   endLine.hidden = true;
+  layout.fit();
   reader.clear();
+  showStatus('', '', '');
   typingChanged(false);
   startGame();
 }
@@ -214,31 +226,45 @@ function keyDown(event) {
   if (giveKey(event)) event.preventDefault();
 }
 
-// Presses a key of the PC for the page's own controls (an on-screen key), through the same key
-// mapping as the keyboard: name is a PC key's name ('F1', 'Enter', 'Esc', 'Backspace', 'A', '0',
-// 'Up' ...) or a single character to type. True when the game took it; false before the game
-// has started, after it has ended, or for a name the PC has no key for.
-export function pressKey(name, { shift = false, ctrl = false, alt = false } = {}) {
+// Writes the value where the game's host reads a key's value and calls the host's entry with
+// it; true when the game took it (its wait for a key then wakes), false before the game has
+// started, after it has ended, or for a value that gives the PC no key.
+function giveToGame(value, enter) {
   if (!game?.module || game.ended) return false;
   const { module } = game;
-  module.stringToUTF8(String(name), module._webKeyValue(), module._webKeyValueSize());
-  if (!module._webPressKey(shift, ctrl, alt)) return false;
+  module.stringToUTF8(String(value), module._webKeyValue(), module._webKeyValueSize());
+  if (!enter(module)) return false;
   game.waiter.keyArrived();
   return true;
 }
 
-// An on-screen key or a character of the text field: the key, or the next game once one ended.
-function pressFromPage(name) {
+// Presses a key of the PC for the page's own controls (an on-screen key), through the same key
+// mapping as the keyboard: name is a PC key's name ('F1', 'Enter', 'Esc', 'Backspace', 'A', '0',
+// 'Up' ...) or a single character to type.
+export const pressKey = (name, { shift = false, ctrl = false, alt = false } = {}) =>
+  giveToGame(name, (module) => module._webPressKey(shift, ctrl, alt));
+
+// Types one character of the text field, as that character (never the key of that name).
+const typeCharacter = (character) => giveToGame(character, (module) => module._webTypeCharacter());
+
+// A key of the page or a character of the text field: it, or the next game once one ended.
+const fromPage = (give) => (value) => {
   sound.unlock();
   if (game?.ended) playAgain();
-  else pressKey(name);
-}
+  else give(value);
+};
+const pressFromPage = fromPage(pressKey);
 
-const textEntry = createTextEntry(document.getElementById('typing'), {
-  typeCharacter: pressFromPage,
+const textEntry = createTextEntry(typingField, {
+  typeCharacter: fromPage(typeCharacter),
   pressKey: pressFromPage,
   sendKeyEvent: keyDown,
 });
+// An on-screen key acts after the word being composed on the phone's keyboard has been typed.
+const pressOnScreenKey = (name) => {
+  textEntry.commitComposition();
+  pressFromPage(name);
+};
 
 // While the game asks for a name, the desktop's keys go through the text field (for its input
 // methods and paste), unless a control of the page has the focus; a touch screen opens its
@@ -250,7 +276,7 @@ function typingChanged(wanted) {
   if (!wanted) textEntry.close();
 }
 
-createTouchKeys(document.getElementById('touch-keys'), { texts, press: pressFromPage, openKeyboard: () => textEntry.open() });
+createTouchKeys(document.getElementById('touch-keys'), { texts, press: pressOnScreenKey, openKeyboard: () => textEntry.open() });
 watchForTouch((touch) => layout.useTouchLayout(touch));
 
 listenForKeys(keyDown);
@@ -259,13 +285,21 @@ for (const control of document.querySelectorAll('footer button, footer select'))
   control.addEventListener(control.tagName === 'SELECT' ? 'change' : 'click', () => control.blur());
 }
 // A tap or click on the cabinet: the next game once one has ended, the key of the key bar under
-// it, or the device's keyboard while a prompt waits for a name.
+// a mouse (with the on-screen keys shown those are the keys), or the device's keyboard while a
+// prompt waits for a name.
 canvas.addEventListener('click', (event) => {
   sound.unlock();
   if (game?.ended) { playAgain(); return; }
-  const key = keyBarKeyAt(canvas, event.clientX, event.clientY);
+  const key = layout.isTouch() ? null : keyBarKeyAt(canvas, event.clientX, event.clientY);
   if (key) pressFromPage(key);
   else if (typingWanted) textEntry.open();
 });
+// The device's keyboard opening (or the view moving) while a name is typed: the rows typed into
+// come back into view above it.
+window.visualViewport?.addEventListener('resize', () => {
+  if (document.activeElement === typingField) typingField.scrollIntoView({ block: 'nearest' });
+});
+// The game area has the keys from the start, so that a screen reader in browse mode passes them on.
+canvas.focus({ preventScroll: true });
 startGame().catch((error) => showNote(`${texts.noStart} ${error.message}`));
 assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline

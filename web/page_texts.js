@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's own lines in the game's language: English where the game speaks English, else the
 // game's Russian. The game chooses as the page asks it to (?lang=, else the browser's language).
+// Every line the page writes comes from here: its labels, its notes, its question, the name the
+// installed page goes by.
 const texts = {
   en: {
     title: 'kestrom — a one-armed bandit',
-    canvas: "The slot machine's 80 by 25 text screen; a screen reader hears what it shows",
+    description: "A slot machine on a PC's 80 × 25 colour text screen, with the PC speaker's sounds.",
+    canvas: 'The slot machine kestrom, an 80 by 25 text screen. Its keys: digits, Backspace and Enter for the stake; '
+      + 'F1 help, F2 save, F3 load, F4 sound on and off, F10 leave. A screen reader hears what it shows',
     keysHint: '<kbd>F1</kbd> help · <kbd>F2</kbd> save · <kbd>F3</kbd> load · <kbd>F4</kbd> sound on/off · '
       + '<kbd>F10</kbd> leave · <kbd>Ctrl-C</kbd> stop · digits and <kbd>Enter</kbd>: the stake',
     savedGames: 'Saved games:',
@@ -21,10 +25,25 @@ const texts = {
     noStart: 'The game could not start:',
     licence: 'Free software: <a href="COPYING.txt">GNU GPL 2 or later</a> · '
       + 'screen font: console-data\'s cp866-8x16 (<a href="font-notice.txt">notice</a>)',
+    refused: (name, value, rule) => `The address's ${name}=${value} is refused: the ${name} must be ${rule}. Change the address to play.`,
+    rules: {},  // the game's own words
+    uploadNotes: {
+      tooLarge: (file, kb) => `${file} is ${kb} KB, too large for a saved game (71 bytes).`,
+      notSavName: (file) => `${file} is not a saved game: its name does not end in .sav.`,
+      untypable: (file, characters) => `${file}: the game's file name prompt cannot type ${characters}.`,
+      tooLong: (file, limit) => `${file}: the game's file name prompt takes at most ${limit} characters before .sav.`,
+      notSavedGame: (file) => `${file} is not a saved game: it does not hold the two lines the game saves.`,
+      replace: (name) => `${name} is in the saves already. Replace it with the uploaded file?`,
+      kept: (name) => `${name} is kept as it was.`,
+      notStored: (name) => `${name} could not be stored: the browser does not let this page keep files.`,
+      stored: (name) => `${name} is in the saves: F3 loads it.`,
+    },
   },
   ru: {
     title: 'kestrom — однорукий бандит',
-    canvas: 'Текстовый экран игрового автомата, 80 на 25; программа чтения с экрана слышит, что на нём',
+    description: 'Игровой автомат на цветном текстовом экране PC 80 × 25, со звуками PC-динамика.',
+    canvas: 'Игровой автомат kestrom, текстовый экран 80 на 25. Его клавиши: цифры, Backspace и Enter — ставка; '
+      + 'F1 справка, F2 сохранить, F3 загрузить, F4 звук вкл. и выкл., F10 выход. Программа чтения с экрана слышит, что на нём',
     keysHint: '<kbd>F1</kbd> справка · <kbd>F2</kbd> сохранить · <kbd>F3</kbd> загрузить · <kbd>F4</kbd> звук · '
       + '<kbd>F10</kbd> выход · <kbd>Ctrl-C</kbd> стоп · цифры и <kbd>Enter</kbd>: ставка',
     savedGames: 'Сохранённые игры:',
@@ -41,8 +60,39 @@ const texts = {
     noStart: 'Игра не смогла начаться:',
     licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
       + 'шрифт экрана: cp866-8x16 из console-data (<a href="font-notice.txt">примечание</a>)',
+    refused: (name, value, rule) => `Настройка адреса ${name}=${value} отклонена: ${name} должен быть ${rule}. Измените адрес, чтобы играть.`,
+    rules: { seed: 'десятичным числом от 0 до 18446744073709551615' },
+    uploadNotes: {
+      tooLarge: (file, kb) => `${file} занимает ${kb} КБ: это слишком много для сохранённой игры (71 байт).`,
+      notSavName: (file) => `${file} — не сохранённая игра: имя не оканчивается на .sav.`,
+      untypable: (file, characters) => `${file}: в строке имени файла игры нельзя набрать ${characters}.`,
+      tooLong: (file, limit) => `${file}: строка имени файла игры принимает не больше ${limit} знаков перед .sav.`,
+      notSavedGame: (file) => `${file} — не сохранённая игра: в нём нет двух строк, которые записывает игра.`,
+      replace: (name) => `${name} уже есть среди сохранённых игр. Заменить его загруженным файлом?`,
+      kept: (name) => `${name} оставлен как был.`,
+      notStored: (name) => `${name} не удалось сохранить: браузер не даёт этой странице хранить файлы.`,
+      stored: (name) => `${name} среди сохранённых игр: F3 загружает его.`,
+    },
   },
 };
+
+// The installed page's manifest in the language: the site's own, with its name and description
+// in the language and its addresses made whole, as a manifest of the page's own making has no
+// address of the site to resolve them against.
+async function useManifest(text, language) {
+  const link = document.querySelector('link[rel="manifest"]');
+  if (!link) return;
+  const response = await fetch(link.href);
+  if (!response.ok) return;
+  const manifest = await response.json();
+  const whole = (address) => new URL(address, link.href).href;
+  Object.assign(manifest, {
+    name: text.title, description: text.description, lang: language,
+    id: whole(manifest.id), start_url: whole(manifest.start_url), scope: whole(manifest.scope),
+    icons: manifest.icons.map((icon) => ({ ...icon, src: whole(icon.src) })),
+  });
+  link.href = URL.createObjectURL(new Blob([JSON.stringify(manifest)], { type: 'application/manifest+json' }));
+}
 
 // The page's language for the game's language setting (?lang=), else the browser's.
 export function pageLanguage(asked) {
@@ -65,5 +115,6 @@ export function usePageTexts(language) {
   set('touch-keys', (element) => element.setAttribute('aria-label', text.touchKeys));
   set('reader', (element) => element.setAttribute('aria-label', text.reader));
   set('typing', (element) => element.setAttribute('aria-label', text.typing));
+  useManifest(text, language).catch(() => {});  // the site's manifest, in English, stands
   return text;
 }

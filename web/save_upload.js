@@ -27,26 +27,25 @@ function isSavedGame(bytes) {
 }
 
 // Why the file name names no save the prompt can type, or null for a good one.
-function nameProblem(fileName, stem) {
-  if (stem === null) return `${fileName} is not a saved game: its name does not end in .sav.`;
+function nameProblem(fileName, stem, says) {
+  if (stem === null) return says.notSavName(fileName);
   const characters = [...stem];
   const untypable = [...new Set(characters.filter((character) => !typable.has(character)))];
-  if (untypable.length > 0) return `${fileName}: the game's file name prompt cannot type ${untypable.join(' ')}.`;
-  if (characters.length > nameLimit) return `${fileName}: the game's file name prompt takes at most ${nameLimit} characters before .sav.`;
+  if (untypable.length > 0) return says.untypable(fileName, untypable.join(' '));
+  if (characters.length > nameLimit) return says.tooLong(fileName, nameLimit);
   return null;
 }
 
-// { name, bytes } for a file the saves can take (its name with ".sav" in small letters), else
-// { problem }: what the player is told.
-export async function checkUpload(file) {
-  if (file.size > largestUpload) {
-    return { problem: `${file.name} is ${Math.ceil(file.size / 1024)} KB, too large for a saved game (71 bytes).` };
-  }
+// { name, bytes } for a file the saves can take, named as the game names a save (the name as
+// typed, its case kept, then ".sav"), else { problem }: what the player is told, in the words
+// of says (the page's texts for an upload).
+export async function checkUpload(file, says) {
+  if (file.size > largestUpload) return { problem: says.tooLarge(file.name, Math.ceil(file.size / 1024)) };
   const fileName = file.name.normalize('NFC');
   const stem = /\.sav$/i.test(fileName) ? fileName.slice(0, -4) : null;
-  const problem = nameProblem(file.name, stem);
+  const problem = nameProblem(file.name, stem, says);
   if (problem) return { problem };
   const bytes = new Uint8Array(await file.arrayBuffer());
-  if (!isSavedGame(bytes)) return { problem: `${file.name} is not a saved game: it does not hold the two lines the game saves.` };
+  if (!isSavedGame(bytes)) return { problem: says.notSavedGame(file.name) };
   return { name: `${stem}.sav`, bytes };
 }

@@ -129,7 +129,8 @@ export function createSaves(onChange) {
   };
 }
 
-export function saveControls({ select, download, upload, picker, note, saves }) {
+// The list and the buttons that move saves in and out; says: the page's texts for an upload.
+export function saveControls({ select, download, upload, picker, note, saves, says }) {
   const refresh = () => {
     const names = saves.names();
     const chosen = select.value;
@@ -149,20 +150,20 @@ export function saveControls({ select, download, upload, picker, note, saves }) 
     const file = picker.files[0];
     picker.value = '';
     if (!file) return;
-    const { name, bytes, problem } = await checkUpload(file);
+    const { name, bytes, problem } = await checkUpload(file, says);
     if (problem) {
       note(problem);
       return;
     }
-    if (saves.names().includes(name) && !confirm(`${name} is in the saves already. Replace it with the uploaded file?`)) {
-      note(`${name} is kept as it was.`);
+    if (saves.names().includes(name) && !confirm(says.replace(name))) {
+      note(says.kept(name));
       return;
     }
     if (!(await saves.add(name, bytes))) {
-      note(`${name} could not be stored: the browser does not let this page keep files.`);
+      note(says.notStored(name));
       return;
     }
-    note(`${name} is in the saves: F3 loads it.`);
+    note(says.stored(name));
     select.value = name;
   });
   return refresh;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Typing through a text field: the device's own keyboard on a phone, an input method or a paste
-// on the desktop. Each character typed, composed or pasted reaches the game as a typed character
-// (the key path's rule decides which it takes, Cyrillic included); Backspace and Enter as those
-// keys. The field keeps one blank of its own, so that a phone's Backspace always has something to
+// on the desktop. Each character typed, composed or pasted reaches the game as that character,
+// its case kept (the key path's rule decides which it takes, Cyrillic included); Backspace and
+// Enter as those keys. A word still being composed is typed before an on-screen key acts. The field keeps one blank of its own, so that a phone's Backspace always has something to
 // delete (Android's keyboards report it only as an edit, with key code 229).
 const keptText = ' ';
 const pasteLimit = 16;  // the longest prompt, the player's name
@@ -32,8 +32,15 @@ export function createTextEntry(field, { typeCharacter, pressKey, sendKeyEvent }
     event.preventDefault();
     reset();
   });
+  // The word being composed, and one typed before its composition ended (an on-screen key
+  // committed it): its end then types nothing more.
+  let composing = null;
+  let committed = null;
+  field.addEventListener('compositionstart', () => { composing = ''; committed = null; });
+  field.addEventListener('compositionupdate', (event) => { composing = event.data ?? ''; });
   field.addEventListener('compositionend', (event) => {
-    type(event.data ?? '');
+    if (committed === null) type(event.data ?? '');
+    composing = committed = null;
     reset();
   });
   // A composition the browser cannot cancel leaves text in the field: it is typed at its end.
@@ -56,6 +63,15 @@ export function createTextEntry(field, { typeCharacter, pressKey, sendKeyEvent }
   reset();
 
   return {
+    // Types the word being composed now, and ends its composition (a new value of the field
+    // ends it in the browser and on the device's keyboard).
+    commitComposition() {
+      if (composing === null) return;
+      committed = composing;
+      composing = null;
+      type(committed);
+      reset();
+    },
     // The field takes the keys: on a phone its keyboard opens.
     open() { field.focus({ preventScroll: true }); },
     close() { if (document.activeElement === field) field.blur(); },

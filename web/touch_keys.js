@@ -2,8 +2,9 @@
 // The on-screen keys, for a touch screen: a button for each key the game uses, named as the
 // game's key table names it ("F2 Save", "0" ... "9", "Backspace", "Enter"), and one that opens
 // the device's own keyboard. A press goes in as the key itself would; digits and Backspace
-// repeat while held, after the PC keyboard's half-second delay. A tap or click on the cabinet's
-// key bar, its last row, presses the key it names there.
+// repeat while held, after the PC keyboard's half-second delay. A click on the cabinet's key
+// bar, its last row, presses the key it names there; with the on-screen keys shown it does not,
+// as a finger a row off would ask to quit.
 const repeatDelayMs = 500;
 const repeatEveryMs = 91;  // the PC keyboard's default rate, about 11 a second
 const repeating = (key) => /^(\d|Backspace)$/.test(key);
@@ -22,10 +23,14 @@ export function keyBarKeyAt(canvas, clientX, clientY) {
   return keyBar.find(([, first, last]) => column >= first && column <= last)?.[0] ?? null;
 }
 
+// Its place in the landscape panel's grid, where the digits are a keypad.
+const gridPlace = (key) => (/^\d$/.test(key) ? `k${key}` : key);
+
 function keyButton(key, label, hiddenName) {
   const button = document.createElement('button');
   button.type = 'button';
   button.dataset.key = key;
+  button.style.setProperty('--place', gridPlace(key));
   if (hiddenName) {
     // A glyph shows; the key's name is what a screen reader says.
     button.innerHTML = `<span aria-hidden="true">${label}</span><span class="reader-only">${key}</span>`;
@@ -46,6 +51,7 @@ export function createTouchKeys(panel, { texts, press, openKeyboard }) {
   const keyboard = document.createElement('button');
   keyboard.type = 'button';
   keyboard.id = 'open-keyboard';
+  keyboard.style.setProperty('--place', 'keyboard');
   keyboard.innerHTML = `<span aria-hidden="true">⌨</span><span class="reader-only">${texts.keyboard}</span>`;
   panel.replaceChildren(...keys, keyboard);
 

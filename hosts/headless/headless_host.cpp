@@ -27,6 +27,7 @@ struct HeadlessState {
     std::function<void()> waitHook;
     std::vector<std::string> readerTexts;
     bool typingWanted = false;
+    StatusText statusText;
 };
 
 HeadlessState host;
@@ -84,6 +85,9 @@ std::uint64_t hostSeed() { return host.seed; }
 
 void hostReaderText(std::string_view utf8Text) { host.readerTexts.emplace_back(utf8Text); }
 void hostTypingWanted(bool wanted) { host.typingWanted = wanted; }
+void hostStatusText(std::string_view purse, std::string_view stake, std::string_view result) {
+    host.statusText = {std::string(purse), std::string(stake), std::string(result)};
+}
 
 void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, std::string(finalText), false}; }
 
@@ -121,6 +125,7 @@ void clearToneLog() { host.tones.clear(); }
 void setHostSeed(std::uint64_t seed) { host.seed = seed; }
 const std::vector<std::string>& readerLog() { return host.readerTexts; }
 bool typingWanted() { return host.typingWanted; }
+const StatusText& statusText() { return host.statusText; }
 
 std::string screenText(int column, int row, int length) {
     std::string text;

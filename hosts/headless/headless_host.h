@@ -49,6 +49,12 @@ void setHostSeed(std::uint64_t seed);  // what hostSeed gives; 0 after resetPlat
 // waits for typed text now (hostTypingWanted).
 const std::vector<std::string>& readerLog();
 bool typingWanted();
+// The last status line handed over (hostStatusText).
+struct StatusText {
+    std::string purse, stake, result;
+    bool operator==(const StatusText&) const = default;
+};
+const StatusText& statusText();
 
 // The screen, 1-based (column, row): cells as UTF-8 text, characters and attributes.
 std::string screenText(int column, int row, int length);

@@ -114,3 +114,8 @@ KeyEvent pageKey(std::string_view name, bool shift, bool ctrl, bool alt) {
     if (named == PcKey::none && singleCharacter(name, character)) return {PcKey::none, character, shift, ctrl, alt};
     return {named, 0, shift, ctrl, alt};
 }
+
+KeyEvent typedCharacter(std::string_view utf8) {
+    char32_t character = 0;
+    return singleCharacter(utf8, character) ? typedKey(character) : KeyEvent{};
+}

@@ -33,3 +33,6 @@ DomKey domKey(const DomKeyEvent& event);
 // A key the page's own controls press (an on-screen key): a PC key's name as pcKeyNamed takes it
 // ("F1", "Enter", "A" ...), else a single character typed; none for anything else.
 KeyEvent pageKey(std::string_view name, bool shift, bool ctrl, bool alt);
+// A character the page's text field took in (typed, composed or pasted): always that character,
+// its case kept, never a key of that name; none for anything but one character.
+KeyEvent typedCharacter(std::string_view utf8);

@@ -36,6 +36,11 @@ EM_JS(void, pageSpeak, (const char* text, int length), { Module.page.speak(UTF8T
 
 EM_JS(void, pageTyping, (int wanted), { Module.page.typing(wanted !== 0); });
 
+EM_JS(void, pageStatus, (const char* purse, int purseLength, const char* stake, int stakeLength, const char* result,
+                         int resultLength), {
+    Module.page.status(UTF8ToString(purse, purseLength), UTF8ToString(stake, stakeLength), UTF8ToString(result, resultLength));
+});
+
 EM_JS(void, pageEnd, (int code, const char* text, int length), { Module.page.end(code, UTF8ToString(text, length)); });
 
 // The page keeps a written file in the browser's storage; 1 once it is stored there, 0 when not.
@@ -80,6 +85,10 @@ EMSCRIPTEN_KEEPALIVE int webPressKey(int shift, int control, int alt) {
     return pressKey(pageKey(keyValue, shift != 0, control != 0, alt != 0));
 }
 
+// A character of the page's text field (written where the key value goes); true when the PC
+// gave a key for it.
+EMSCRIPTEN_KEEPALIVE int webTypeCharacter() { return pressKey(typedCharacter(keyValue)); }
+
 }  // extern "C"
 
 void hostStart() {
@@ -107,6 +116,11 @@ void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostN
 void hostReaderText(std::string_view utf8Text) { pageSpeak(utf8Text.data(), static_cast<int>(utf8Text.size())); }
 
 void hostTypingWanted(bool wanted) { pageTyping(wanted ? 1 : 0); }
+
+void hostStatusText(std::string_view purse, std::string_view stake, std::string_view result) {
+    pageStatus(purse.data(), static_cast<int>(purse.size()), stake.data(), static_cast<int>(stake.size()), result.data(),
+               static_cast<int>(result.size()));
+}
 
 bool hostStoreFile(const std::string& written, const std::string& target) {
     return pageStoreFile(written.c_str(), target.c_str()) != 0;

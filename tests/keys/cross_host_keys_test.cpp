@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One table of PC keys, each pressed the way every host receives it (the terminal's bytes, the
-// window's SDL press and text, the page's keyboard event), expecting the same character and scan
-// code from all three; where a host keeps a key for itself (the window's full screen, the
+// window's SDL press and text, the page's keyboard event, and for a character typed the page's
+// text field too: a phone's keyboard, an input method, a paste), expecting the same character
+// and scan code from all; where a host keeps a key for itself (the window's full screen, the
 // browser's shortcuts), the row says so.
 #include <gtest/gtest.h>
 
@@ -120,7 +121,11 @@ const Row rows[] = {
     {"Ctrl+Up: nothing on a PC", "\x1b[1;5A", {SDLK_UP, SDL_SCANCODE_UP, ctrl, nullptr}, {"ArrowUp", "ArrowUp", true}, nothing, keptByPage},
     {"Del", "\x1b[3~", {SDLK_DELETE, SDL_SCANCODE_DELETE, none, nullptr}, {"Delete", "Delete"}, extended(83)},
     {"the digit 7", "7", {SDLK_7, SDL_SCANCODE_7, none, "7"}, {"7", "Digit7"}, typed('7')},
+    {"a capital B", "B", {SDLK_b, SDL_SCANCODE_B, shift, "B"}, {"B", "KeyB", false, false, false, true}, typed('B')},
+    {"a small b", "b", {SDLK_b, SDL_SCANCODE_B, none, "b"}, {"b", "KeyB"}, typed('b')},
     {"Cyrillic Zhe", "Ж", {0x416, SDL_SCANCODE_SEMICOLON, shift, "Ж"}, {"Ж", "Semicolon", false, false, false, true}, typed(134)},
+    {"Cyrillic small zhe", "ж", {0x436, SDL_SCANCODE_SEMICOLON, none, "ж"}, {"ж", "Semicolon"}, typed(166)},
+    {"Cyrillic Yo", "Ё", {0x401, SDL_SCANCODE_GRAVE, shift, "Ё"}, {"Ё", "Backquote", false, false, false, true}, typed(240)},
     {"the note glyph, no Enter", "♪", {SDLK_UNKNOWN, anywhere, none, "♪"}, {"♪", ""}, nothing},
 };
 
@@ -130,6 +135,8 @@ TEST(CrossHostKeys, EveryHostGivesThePcsCodesForTheSameKey) {
         EXPECT_EQ(terminalOutcome(row.terminal), Outcome(row.codes)) << "terminal";
         EXPECT_EQ(windowOutcome(row.window), (row.keptBy & keptByWindow) != 0 ? std::nullopt : Outcome(row.codes)) << "window";
         EXPECT_EQ(pageOutcome(row.page), (row.keptBy & keptByPage) != 0 ? std::nullopt : Outcome(row.codes)) << "page";
+        bool typesCharacter = row.codes.kind == Kind::key && row.codes.character >= ' ' && !row.page.control && !row.page.alt;
+        if (typesCharacter) EXPECT_EQ(codesOf(typedCharacter(row.page.key)), row.codes) << "page's text field";
     }
 }
 

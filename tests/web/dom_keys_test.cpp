@@ -67,6 +67,17 @@ TEST(DomKeys, EventsBecomeThePcsKeys) {
     }
 }
 
+// The page's text field hands over what it took in: a character is typed as itself (the table
+// of every host's keys, tests/keys, checks which), and text of any other length is no key, even
+// where it spells a key's name.
+TEST(DomKeys, TheTextFieldTypesOneCharacterAndNoKeyName) {
+    for (const char* notOne : {"", "Enter", "F1", "ab"}) {
+        EXPECT_EQ(pcKeyCodes(typedCharacter(notOne)).kind, PcKeyCodes::Kind::none) << notOne;
+    }
+    EXPECT_EQ(pcKeyCodes(typedCharacter("A")).character, 'A');  // not the key A, which types "a"
+    EXPECT_EQ(pcKeyCodes(pageKey("A", false, false, false)).character, 'a');
+}
+
 // The page's own controls press keys by the PC's names, or type a character.
 TEST(DomKeys, ThePagesControlsPressKeysByName) {
     struct Press {

@@ -31,12 +31,10 @@ export function waitToHear(page, line, timeoutMs) {
     `[...document.getElementById('reader').children].some(({ textContent: text }) => ${test})`, timeoutMs);
 }
 
-// axe-core's violations of the page as it stands whose impact is serious or critical, each as
-// "rule: the elements".
-export async function seriousViolations(page) {
+// axe-core's violations of the page as it stands, of any impact, each as "rule: the elements".
+export async function allViolations(page) {
   const axe = readFileSync(join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
   await evaluate(page, `${axe}; true`);
   return evaluate(page, `axe.run(document, { resultTypes: ['violations'] }).then(({ violations }) => violations
-    .filter(({ impact }) => impact === 'serious' || impact === 'critical')
-    .map(({ id, nodes }) => id + ': ' + nodes.map((node) => node.target.join(' ')).join(', ')))`);
+    .map(({ id, impact, nodes }) => id + ' (' + impact + '): ' + nodes.map((node) => node.target.join(' ')).join(', ')))`);
 }

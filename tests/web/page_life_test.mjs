@@ -12,20 +12,25 @@ import {
   font, onPage, frame, waitFor, waitForText, enterName, playRound, endLine, waitForNote,
 } from './page_steps.mjs';
 
-const seedRule = 'a decimal number from 0 to 18446744073709551615';
+// What the page says of a refused seed, in the page's language.
+const refusals = {
+  ru: (shown) => `^Настройка адреса seed=${shown} отклонена: seed должен быть десятичным числом от 0 до 18446744073709551615\\.`,
+  en: (shown) => `^The address's seed=${shown} is refused: the seed must be a decimal number from 0 to 18446744073709551615\\.`,
+};
 
 // Seeds the desktop game refuses (KESTROM_SEED): the page says so and starts no game, not even
 // at a key or a click.
-for (const seed of ['abc', '-1', '1e3', '18446744073709551616', '%2B5', '%205']) {
-  test(`?seed=${seed} starts no game and says what a seed must be`, { timeout: 30000 }, () => onPage(`seed=${seed}`, async (page) => {
+for (const [seed, lang] of [['abc', 'ru'], ['-1', 'ru'], ['1e3', 'ru'], ['18446744073709551616', 'ru'], ['%2B5', 'ru'], ['%205', 'ru'], ['abc', 'en']]) {
+  test(`?seed=${seed} starts no game and says what a seed must be (?lang=${lang})`, { timeout: 30000 }, () => onPage(`lang=${lang}&seed=${seed}`, async (page) => {
     const shown = decodeURIComponent(seed);
-    await waitForNote(page, new RegExp(`^The address's seed=${shown.replace(/[+]/g, '\\+')} is refused: the seed must be ${seedRule}\\.`));
+    const refusal = refusals[lang](shown.replace(/[+]/g, '\\+'));
+    await waitForNote(page, new RegExp(refusal));
     await pressKey(page, 'Enter');
     await evaluate(page, `document.getElementById('cabinet').click()`);
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const nothingDrawn = (await frame(page)).every((value, i) => i % 4 === 3 || value === 0);
     assert.ok(nothingDrawn, 'a game started');
-    assert.match(await evaluate(page, endLine), /is refused/);
+    assert.match(await evaluate(page, endLine), new RegExp(refusal));
   }));
 }
 

@@ -11,6 +11,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { navigate, evaluate, pressKey, typeText } from './browser.mjs';
+import { waitUntil } from './listening.mjs';
 import { drawScreen, goldenCells, showsText, foregroundAt, numberAt } from './vga_screen.mjs';
 import {
   site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, endLine, blackScreen, desktopSave, saveAs,
@@ -32,8 +33,15 @@ for (const [language, edition] of [['ru', ''], ['en', '.en']]) {
       return phases.has('shown') && phases.has('hidden');
     }, 3000);
     assert.ok(!phases.has('other'), 'a frame that is neither phase of the cabinet');
-    assert.equal(await evaluate(page, 'document.title'), language === 'en' ? 'kestrom — a one-armed bandit' : 'kestrom — однорукий бандит');
+    const title = language === 'en' ? 'kestrom — a one-armed bandit' : 'kestrom — однорукий бандит';
+    assert.equal(await evaluate(page, 'document.title'), title);
     assert.equal(await evaluate(page, 'document.documentElement.lang'), language);
+    // The installed page goes by the name in the game's language.
+    await waitUntil(page, 'the manifest in the language', `document.querySelector('link[rel="manifest"]').href.startsWith('blob:')`);
+    const { errors, manifest } = await page.send('Page.getAppManifest', {});
+    assert.deepEqual(errors, []);
+    assert.equal(manifest.name, title);
+    assert.equal(manifest.startUrl, site.url);
   }));
 }
 
@@ -296,4 +304,29 @@ test('two tabs save side by side, and neither save is lost', { timeout: 60000 },
   await enterName(first, '');
   await loadAs(first, 'ПЕРВЫЙ');
   await waitForText(first, 32, 19, 'Ваше имя : Иван');
+}));
+
+// Typed text is the text typed, whichever way it comes in at the name prompt: keys with Shift
+// (the page's text field takes them), an input method's inserted text and a paste, with
+// capitals, Cyrillic capitals and digits.
+test('a name with capitals, Cyrillic capitals and digits, typed, inserted and pasted', { timeout: 30000 }, () => onPage('', async (page) => {
+  await waitForText(page, 32, 19, 'Ваше имя : ');
+  await typeText(page, 'Bo');
+  await page.send('Input.insertText', { text: 'b Ж' });
+  await evaluate(page, `(() => {
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', 'УК 42');
+    document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+    return true;
+  })()`);
+  await waitForText(page, 43, 19, 'Bob ЖУК 42');
+}));
+
+// With a mouse the cabinet's key bar is a row of keys.
+test('a click on the cabinet\'s key bar presses its key', { timeout: 30000 }, () => onPage('', async (page) => {
+  await enterName(page, '');
+  const box = await evaluate(page, `(() => { const { left, top, width, height } = document.getElementById('cabinet').getBoundingClientRect(); return { left, top, width, height }; })()`);
+  const [x, y] = [box.left + 56.5 * box.width / 80, box.top + 24.5 * box.height / 25];  // "F10 Выход"
+  for (const type of ['mousePressed', 'mouseReleased']) await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+  await waitForText(page, 31, 17, ' Вы действительно выходите ?');
 }));

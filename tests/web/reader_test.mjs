@@ -1,63 +1,142 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page as a screen reader and a keyboard without a mouse meet it, in headless Chromium:
-// the live region says the round's result and the messages in the game's language, the canvas
-// has a text alternative, Tab moves between the page's controls, and axe-core finds no serious
-// or critical fault on the start screen, the bet line, a message or the help.
+// the live region's transcript of a whole game in the game's language is enough to play it (the
+// stake as it is typed, the result, the questions with their answer keys, what a save, a load,
+// Esc, F4 and a declined quit did, the messages, the help, the game over), in Russian words where
+// the screen writes a Latin look-alike; the game area is an application named with its keys and
+// has the focus from the start; Tab moves between the page's controls; and axe-core finds no
+// fault of any impact in any of those states.
 // Run: KESTROM_SITE=build-web/site node tests/web/reader_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { evaluate, pressKey, typeText } from './browser.mjs';
-import { heard, seriousViolations, waitToHear } from './listening.mjs';
+import { allViolations, waitToHear, waitUntil } from './listening.mjs';
 import { onPage } from './page_steps.mjs';
 
-async function noSeriousViolation(page, where) {
-  assert.deepEqual(await seriousViolations(page), [], `axe-core on ${where}`);
+async function noViolation(page, where) {
+  assert.deepEqual(await allViolations(page), [], `axe-core on ${where}`);
 }
+
+// Every line the live region is given, kept from the page's start (the region keeps only the last few).
+const keepTranscript = (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+  window.transcript = [];
+  document.addEventListener('DOMContentLoaded', () => new MutationObserver((records) => {
+    for (const { addedNodes } of records) for (const node of addedNodes) window.transcript.push(node.textContent);
+  }).observe(document.getElementById('reader'), { childList: true }));` });
 
 // What each edition says. Seed 36's first spin stops on "$", "$" and "♦": three times the stake.
 const editions = [
   {
-    language: 'ru', name: 'Ваше имя :', betLine: 'Ваши деньги-10000 Ставка -',
-    result: 'доллар, доллар, бубны. Победа 300$', after: 'Ваши деньги-10200 Ставка -',
-    filePrompt: 'Введите имя файла :', missing: 'nofile.sav - не найден.', help: /^С П Р А В К А\n/,
-    canvas: /^Текстовый экран игрового автомата/,
+    language: 'ru', canvas: /^Игровой автомат kestrom.*F2 сохранить.*F10 выход/, help: /^С П Р А В К А\n/,
+    transcript: [
+      'Ваше имя :', 'Ваше имя : Иван', 'Ваши деньги-10000 Ставка -', '1', '2', 'Ставка - 1', '0', '0',
+      'доллар, доллар, бубны. Победа 300$', 'Ваши деньги-10200 Ставка -',
+      'Вы действительно выходите ? 0 - нет, любая другая клавиша - да', 'Игра продолжается', 'Звук выключен', 'Звук включён',
+      'Введите имя файла :', 'igra.sav - сохранено.', 'Введите имя файла :', 'Отменено.',
+      'Введите имя файла :', 'nofile.sav - не найден.', 'Введите имя файла :', 'igra.sav - загружено.',
+      /^С П Р А В К А\n.*продолжения/s, 'Ваши деньги-10200 Ставка -', 'К сожалению,вы покидаете игру!',
+    ],
   },
   {
-    language: 'en', name: 'Your name:', betLine: 'Your money: 10000 Stake:',
-    result: 'dollar, dollar, diamonds. Win 300$', after: 'Your money: 10200 Stake:',
-    filePrompt: 'Enter a file name:', missing: 'nofile.sav not found.', help: /^H E L P\n/,
-    canvas: /^The slot machine's 80 by 25 text screen/,
+    language: 'en', canvas: /^The slot machine kestrom.*F2 save.*F10 leave/, help: /^H E L P\n/,
+    transcript: [
+      'Your name:', 'Your name: Ivan', 'Your money: 10000 Stake:', '1', '2', 'Stake: 1', '0', '0',
+      'dollar, dollar, diamonds. Win 300$', 'Your money: 10200 Stake:',
+      'Do you really want to quit? 0 - no, any other key - yes', 'The game goes on', 'Sound off', 'Sound on',
+      'Enter a file name:', 'igra.sav saved.', 'Enter a file name:', 'Cancelled.',
+      'Enter a file name:', 'nofile.sav not found.', 'Enter a file name:', 'igra.sav loaded.',
+      /^H E L P\n/, 'Your money: 10200 Stake:', 'Sorry, you are out of money!',
+    ],
   },
 ];
 
-for (const edition of editions) {
-  test(`the live region says the round, a missing file and the help (?lang=${edition.language}), and axe-core finds no serious fault`, { timeout: 90000 }, () => onPage(`lang=${edition.language}&seed=36&sound=0`, async (page) => {
-    await waitToHear(page, edition.name);
-    assert.equal(await evaluate(page, 'document.documentElement.lang'), edition.language);
-    assert.match(await evaluate(page, `document.getElementById('cabinet').getAttribute('aria-label')`), edition.canvas);
-    await noSeriousViolation(page, 'the start screen');
-    await pressKey(page, 'Enter');
-    await waitToHear(page, edition.betLine);
-    await noSeriousViolation(page, 'the bet line');
+// The transcript heard in order: each call waits for the next expected line to be said after
+// the ones already heard.
+function listener(page, transcript) {
+  let next = 0;  // of the expected lines
+  let heardUpTo = 0;  // of the lines said
+  return async (count = 1) => {
+    for (const end = next + count; next < end; ++next) {
+      const expected = transcript[next];
+      const test = expected instanceof RegExp ? `new RegExp(${JSON.stringify(expected.source)}, ${JSON.stringify(expected.flags)}).test(line)` : `line === ${JSON.stringify(expected)}`;
+      heardUpTo = 1 + await waitUntil(page, `the screen reader to hear ${expected}`,
+        `(() => { const at = window.transcript.slice(${heardUpTo}).findIndex((line) => ${test}); return at >= 0 && at + ${heardUpTo} + 1; })()`, 20000) - 1;
+    }
+  };
+}
 
-    await typeText(page, '100');
+for (const { language, canvas, help, transcript } of editions) {
+  test(`the transcript of a whole game is enough to play it (?lang=${language}), and axe-core finds no fault in any state`, { timeout: 120000 }, () => onPage(`lang=${language}&seed=36&sound=0`, async (page) => {
+    const hear = listener(page, transcript);
+    // A file command, its name typed once the prompt has been heard.
+    const nameFile = async (key, name) => {
+      await pressKey(page, key);
+      await hear();
+      await typeText(page, name);
+      await pressKey(page, 'Enter');
+    };
+    await hear();
+    assert.equal(await evaluate(page, 'document.documentElement.lang'), language);
+    const area = await evaluate(page, `(() => {
+      const canvas = document.getElementById('cabinet');
+      return { role: canvas.getAttribute('role'), label: canvas.getAttribute('aria-label'),
+        focused: document.getElementById('screen').contains(document.activeElement) };
+    })()`);
+    assert.equal(area.role, 'application');
+    assert.match(area.label, canvas);
+    assert.ok(area.focused, 'the game area has no focus at the start');
+    await noViolation(page, 'the start screen');
+    await typeText(page, language === 'ru' ? 'Иван' : 'Ivan');
     await pressKey(page, 'Enter');
-    await waitToHear(page, edition.result, 20000);
-    await waitToHear(page, edition.after);
-    assert.ok(!(await heard(page)).some((line) => /^[☺☻♥♦♣♠$ ]+$/.test(line)), 'a reel click was read out');
-
+    await hear(2);
+    await noViolation(page, 'the bet line');
+    for (const key of ['1', '2', 'Backspace', '0', '0']) {
+      await pressKey(page, key);
+      await hear();
+    }
+    await pressKey(page, 'Enter');
+    await hear(2);
+    await pressKey(page, 'F10');
+    await hear();
+    await noViolation(page, 'the exit question');
+    await pressKey(page, '0');
+    await hear();
+    for (const _ of [1, 2]) {
+      await pressKey(page, 'F4');
+      await hear();
+    }
+    await nameFile('F2', 'igra');
+    await hear();
     await pressKey(page, 'F3');
-    await waitToHear(page, edition.filePrompt);
-    await typeText(page, 'nofile');
-    await pressKey(page, 'Enter');
-    await waitToHear(page, edition.missing);
-    await noSeriousViolation(page, 'a message');
-
+    await hear();
+    await pressKey(page, 'Escape');
+    await hear();
+    await nameFile('F3', 'nofile');
+    await hear();
+    await noViolation(page, 'a message');
+    await nameFile('F3', 'igra');
+    await hear();
     await pressKey(page, 'F1');
-    await waitToHear(page, edition.help);
-    await noSeriousViolation(page, 'the help');
-  }));
+    await hear();
+    await noViolation(page, 'the help');
+    // Enter turns the help's pages, the last one back to the bet line.
+    for (;;) {
+      const before = await evaluate(page, 'window.transcript.length');
+      await pressKey(page, 'Enter');
+      const last = await waitUntil(page, 'the help to turn its page or end', `window.transcript.length > ${before} && window.transcript.at(-1)`);
+      if (!help.test(last)) break;
+    }
+    await hear();
+    await typeText(page, '99999');
+    await pressKey(page, 'Enter');
+    await hear();
+    await noViolation(page, 'the game over');
+
+    // Nothing read out of a reel's click.
+    const said = await evaluate(page, 'window.transcript');
+    assert.ok(!said.some((line) => /^[☺☻♥♦♣♠$ ]+$/.test(line)), `a reel click was read out: ${said.join(' | ')}`);
+  }, { beforeLoad: keepTranscript }));
 }
 
 test('Tab and Shift-Tab move between the page\'s controls and leave the game\'s keys to it', { timeout: 60000 }, () => onPage('lang=ru', async (page) => {

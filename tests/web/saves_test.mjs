@@ -82,13 +82,13 @@ test('a tab opened before another tab saved sees that save at F3 and at F2', { t
 // Files a player may pick that F3 could not load as they promise, and what the page says of each.
 const desktopGame = desktopSave('Иван', 12345);
 const refusedUploads = [
-  { file: 'ПУСТОЙ.sav', contents: '', says: /^ПУСТОЙ\.sav is not a saved game: it does not hold/ },
-  { file: 'ЛИШНЕЕ.sav', contents: `${desktopGame}\r\nmore`, says: /^ЛИШНЕЕ\.sav is not a saved game/ },
-  { file: 'ОБРЕЗОК.sav', contents: desktopGame.slice(0, 60), says: /^ОБРЕЗОК\.sav is not a saved game/ },
-  { file: 'ДЕВЯТЬБУК.sav', contents: desktopGame, says: /prompt takes at most 8 characters before \.sav/ },
-  { file: '日本.sav', contents: desktopGame, says: /^日本\.sav: the game's file name prompt cannot type 日 本\.$/ },
-  { file: 'ИГРА.txt', contents: desktopGame, says: /^ИГРА\.txt is not a saved game: its name does not end in \.sav/ },
-  { file: 'очень-длинное-имя-файла.sav', contents: '0'.repeat(70000), says: /is 69 KB, too large for a saved game/ },
+  { file: 'ПУСТОЙ.sav', contents: '', says: /^ПУСТОЙ\.sav — не сохранённая игра: в нём нет двух строк/ },
+  { file: 'ЛИШНЕЕ.sav', contents: `${desktopGame}\r\nmore`, says: /^ЛИШНЕЕ\.sav — не сохранённая игра/ },
+  { file: 'ОБРЕЗОК.sav', contents: desktopGame.slice(0, 60), says: /^ОБРЕЗОК\.sav — не сохранённая игра/ },
+  { file: 'ДЕВЯТЬБУК.sav', contents: desktopGame, says: /принимает не больше 8 знаков перед \.sav/ },
+  { file: '日本.sav', contents: desktopGame, says: /^日本\.sav: в строке имени файла игры нельзя набрать 日 本\.$/ },
+  { file: 'ИГРА.txt', contents: desktopGame, says: /^ИГРА\.txt — не сохранённая игра: имя не оканчивается на \.sav/ },
+  { file: 'очень-длинное-имя-файла.sav', contents: '0'.repeat(70000), says: /занимает 69 КБ: это слишком много для сохранённой игры/ },
 ];
 test('an upload that is no save the game can load is refused, saying why', { timeout: 60000 }, () => onPage('', async (page) => {
   const directory = mkdtempSync(join(tmpdir(), 'kestrom-uploads-'));
@@ -123,16 +123,37 @@ test('an upload over an existing save asks first, and keeps it unless told to re
       await waitFor(page, `the purse of ${expected}`, (pixels) => purse(pixels) === expected);
     };
     await upload(12345);
-    await waitForNote(page, /^ЗАПАС\.sav is in the saves/);
+    await waitForNote(page, /^ЗАПАС\.sav среди сохранённых игр/);
     assert.deepEqual(answers, []);
     await upload(777);
-    await waitForNote(page, /^ЗАПАС\.sav is kept as it was/);
-    assert.deepEqual(answers, ['confirm: ЗАПАС.sav is in the saves already. Replace it with the uploaded file?']);
+    await waitForNote(page, /^ЗАПАС\.sav оставлен как был/);
+    assert.deepEqual(answers, ['confirm: ЗАПАС.sav уже есть среди сохранённых игр. Заменить его загруженным файлом?']);
     await loadsPurse(12345);
     await upload(777);
-    await waitForNote(page, /^ЗАПАС\.sav is in the saves/);
+    await waitForNote(page, /^ЗАПАС\.sav среди сохранённых игр/);
     assert.equal(answers.length, 2);
     await loadsPurse(777);
+  } finally {
+    rmSync(directory, { recursive: true, force: true });
+  }
+}));
+
+// A save made on a PC in capitals beside one in small letters: each keeps its name, and the
+// name typed with its capitals loads the file of that name.
+test('an uploaded IVAN.SAV beside ivan.sav loads when IVAN is typed, and ivan loads the other', { timeout: 60000 }, () => onPage('', async (page) => {
+  const directory = mkdtempSync(join(tmpdir(), 'kestrom-uploads-'));
+  try {
+    await enterName(page, 'Петр');
+    for (const [file, money] of [['ivan.sav', 1111111], ['IVAN.SAV', 2222222]]) {
+      writeFileSync(join(directory, file), desktopSave('Иван', money), 'latin1');
+      await uploadFile(page, join(directory, file));
+      await waitForNote(page, new RegExp(`^${file.replace('.SAV', '.sav').replace('.', '\\.')} среди сохранённых игр`));
+    }
+    assert.deepEqual(await listedSaves(page), ['IVAN.sav', 'ivan.sav']);
+    for (const [name, money] of [['IVAN', 2222222], ['ivan', 1111111]]) {
+      await loadAs(page, name);
+      await waitFor(page, `the purse of ${name}.sav`, (pixels) => purse(pixels) === money);
+    }
   } finally {
     rmSync(directory, { recursive: true, force: true });
   }
