@@ -13,9 +13,11 @@
 
 #include "cabinet/screen_reader.h"
 #include "platform/host.h"
+#include "platform/host_texts.h"
 #include "platform/language.h"
 #include "shell/game.h"
 #include "texts/game_texts.h"
+#include "texts/size_notice.h"
 
 namespace {
 
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     hostStart();
     useCatalogues(programCatalogueDirectory());
     lookUpGameTexts();
+    setSizeNoticeText(sizeNotice);
     startScreenReader();
     try {
         runGame();

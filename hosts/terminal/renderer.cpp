@@ -8,8 +8,8 @@
 #include "hosts/shared/screen_tracker.h"
 #include "hosts/terminal/glyphs.h"
 #include "hosts/terminal/terminal_colours.h"
+#include "platform/host_texts.h"
 #include "platform/video.h"
-#include "texts/size_notice.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void drawCell(int y, int x, VideoCell cell) {
 // In the game's language, through the same glyphs as the game's screen.
 void drawSizeNotice() {
     std::wstring notice;
-    for (char code : sizeNotice(COLS, LINES)) notice += glyphFor(static_cast<std::uint8_t>(code));
+    for (char code : sizeNoticeText(COLS, LINES)) notice += glyphFor(static_cast<std::uint8_t>(code));
     int length = static_cast<int>(notice.size());
     mvaddnwstr(LINES / 2, length < COLS ? (COLS - length) / 2 : 0, notice.c_str(), COLS);
 }
