@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the page's tests share: the built site served on 127.0.0.1 for the test file, a fresh
 // browser on the page, the screen read from the canvas, and a player's steps.
-import { before, after } from 'node:test';
+import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -13,6 +13,13 @@ import { loadFont, showsText, foregroundAt, numberAt, cp866 } from './vga_screen
 const here = dirname(fileURLToPath(import.meta.url));
 export const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
 export const font = loadFont(join(siteDirectory, 'cp866-8x16.psf'));
+
+// A test that measures time: its name ends in "(timed)". make web-test runs every test file at once
+// with these left out (KESTROM_WEB_TESTS=untimed), then only these, one file at a time; a file run
+// on its own runs them all.
+export function timedTest(name, options, body) {
+  return test(`${name} (timed)`, { ...options, skip: process.env.KESTROM_WEB_TESTS === 'untimed' }, body);
+}
 
 export let site;
 before(async () => { site = await serveSite(siteDirectory); });
