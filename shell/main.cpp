@@ -16,6 +16,7 @@
 #include "platform/host_texts.h"
 #include "platform/language.h"
 #include "shell/game.h"
+#include "shell/program_start.h"
 #include "texts/game_texts.h"
 #include "texts/size_notice.h"
 
@@ -82,6 +83,7 @@ void readCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     readCommandLine(argc, argv);
+    resetGameRecords();
     hostStart();
     useCatalogues(programCatalogueDirectory());
     lookUpGameTexts();
