@@ -8,6 +8,7 @@
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
 # make web    builds the game as a static web page in build-web/site (serve it: see README)
 # make deb    builds the Debian package with Debian's tools in build-deb/, and checks it with lintian
+# make lint   builds everything and runs clang-tidy's checks (.clang-tidy) on the product's sources
 BUILD      := build
 SANITIZED  := build-sanitize
 FUZZ       := build-fuzz
@@ -20,7 +21,7 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
 .PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test deb \
-        plain-test-untimed sanitized-test fuzz-test web-test-untimed web-test-timed
+        lint plain-test-untimed sanitized-test fuzz-test web-test-untimed web-test-timed
 
 # A build directory already configured keeps its options; a new one builds the games for PREFIX
 # without the tests.
@@ -69,6 +70,9 @@ sanitized-test: test-deps
 
 fuzz-test:
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
+
+lint: build
+	sh tools/lint.sh $(BUILD)
 
 # The fuzz targets need clang; new inputs they find go to a temporary directory, crashes to
 # $(FUZZ)/fuzz/crashes/.
