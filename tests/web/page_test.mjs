@@ -12,6 +12,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { navigate, evaluate, pressKey, typeText } from './browser.mjs';
+import { waitUntil } from './listening.mjs';
 import { drawScreen, goldenCells, showsText, numberAt } from './vga_screen.mjs';
 import {
   site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, desktopSave, saveAs, loadAs, nameFile,
@@ -125,6 +126,22 @@ const recordSpeaker = `(() => {
   };
 })()`;
 
+// The recording holds the spin's 30 clicks and the result's sound, and 100 ms of silence after them.
+const soundsEnded = `(() => {
+  const { rate, blocks } = window.speakerRecording;
+  const samples = blocks.flat();
+  const silence = Math.round(rate / 10);
+  if (rate === 0 || samples.length < silence || samples.slice(-silence).some((sample) => sample !== 0)) return false;
+  let sounds = 0;
+  let quiet = Infinity;
+  for (const sample of samples) {
+    if (sample === 0) { ++quiet; continue; }
+    if (quiet >= rate / 1000) ++sounds;
+    quiet = 0;
+  }
+  return sounds >= 31;
+})()`;
+
 // Runs of non-zero samples at least a millisecond apart.
 function bursts(samples, rate) {
   const found = [];
@@ -143,7 +160,7 @@ for (const { seed, result: nominal, sound } of [{ seed: 8, result: 800, sound: '
   timedTest(`a spin clicks through the speaker every 105 ms and ${sound} lasts ${nominal} ms, to the sample`, { timeout: 60000 }, () => onPage(`seed=${seed}&filter=off`, async (page) => {
     await enterName(page, '');
     await playRound(page, 10000, { listening: true });
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await waitUntil(page, 'the round\'s sounds to be recorded to their end', soundsEnded);
     const { rate, blocks } = await evaluate(page, 'window.speakerRecording');
     assert.ok(rate > 0, 'the speaker did not start at the first key press');
     const sounds = bursts(blocks.flat(), rate);
