@@ -8,6 +8,7 @@
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
 # make web    builds the game as a static web page in build-web/site (serve it: see README)
 # make deb    builds the Debian package with Debian's tools in build-deb/, and checks it with lintian
+# make lint   builds everything and runs clang-tidy's checks (.clang-tidy) on the product's sources
 BUILD      := build
 SANITIZED  := build-sanitize
 FUZZ       := build-fuzz
@@ -19,7 +20,8 @@ WERROR     := $(if $(CI),ON,OFF)
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
-.PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test deb
+.PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test deb \
+        lint plain-test-untimed sanitized-test fuzz-test web-test-untimed web-test-timed
 
 # A build directory already configured keeps its options; a new one builds the games for PREFIX
 # without the tests.
@@ -46,15 +48,31 @@ build: test-deps
 	  -DKESTROM_END_TO_END=ON -DKESTROM_WERROR=$(WERROR)
 	cmake --build $(BUILD)
 
-# The sanitized build leaves out the real game and its end-to-end tests.
+# Everything that measures no time side by side: the plain build's tests but the timed ones, the
+# sanitized build's tests (it leaves out the real game and its end-to-end tests), 5 s of each fuzz
+# target and the page's untimed tests; then the tests that measure time, each alone. The last
+# line says how long it all took.
+TEST_START := $(shell date +%s)
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory -j 4 --output-sync=target plain-test-untimed sanitized-test fuzz-test web-test-untimed
+	ctest --test-dir $(BUILD) --output-on-failure -L timed
+	$(MAKE) --no-print-directory web-test-timed
+	@echo "kestrom: every test passed in $$(( $$(date +%s) - $(TEST_START) )) s"
+
+plain-test-untimed:
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE timed
+
+sanitized-test: test-deps
 	$(CONFIGURE) -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DKESTROM_SANITIZE=ON -DBUILD_TESTING=ON \
 	  -DKESTROM_TERMINAL=OFF -DKESTROM_WINDOW=OFF -DKESTROM_WERROR=$(WERROR)
 	cmake --build $(SANITIZED)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+
+fuzz-test:
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
-	$(MAKE) --no-print-directory web-test
+
+lint: build
+	sh tools/lint.sh $(BUILD)
 
 # The fuzz targets need clang; new inputs they find go to a temporary directory, crashes to
 # $(FUZZ)/fuzz/crashes/.
@@ -73,12 +91,19 @@ web: web-deps
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=node -DCMAKE_INSTALL_PREFIX=/kestrom -DKESTROM_TERMINAL=OFF -DBUILD_TESTING=OFF -DKESTROM_WERROR=$(WERROR)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)
 
-# The page in headless Chromium, served from the built folder: each test file in turn (the timing
-# tests want the machine to themselves), every one run even when an earlier one fails. They play
-# it on a desktop, as a phone, and as a screen reader and axe-core take it (axe-core comes from
-# npm, pinned by tests/web's lock file).
-web-test: web tests/web/node_modules/axe-core/axe.min.js
-	status=0; for test in tests/web/*_test.mjs; do KESTROM_SITE=$(WEB)/site node $$test || status=1; done; exit $$status
+# The page in headless Chromium, served from the built folder: every test file at once, the tests
+# that measure time (named "(timed)") left out, then those alone, one file after another. They
+# play it on a desktop, as a phone, and as a screen reader and axe-core take it (axe-core comes
+# from npm, pinned by tests/web's lock file).
+web-test:
+	status=0; $(MAKE) --no-print-directory web-test-untimed || status=1; $(MAKE) --no-print-directory web-test-timed || status=1; \
+	exit $$status
+
+web-test-untimed: web tests/web/node_modules/axe-core/axe.min.js
+	KESTROM_SITE=$(WEB)/site KESTROM_WEB_TESTS=untimed node --test tests/web/*_test.mjs
+
+web-test-timed: web tests/web/node_modules/axe-core/axe.min.js
+	KESTROM_SITE=$(WEB)/site node --test --test-concurrency=1 --test-name-pattern='\(timed\)$$' tests/web/*_test.mjs
 
 tests/web/node_modules/axe-core/axe.min.js: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error

@@ -287,3 +287,8 @@ void startScreenReader() {
     heard = Heard{};
     setScreenReading(readCabinet);
 }
+
+void stopScreenReader() {
+    heard = Heard{};
+    setScreenReading(nullptr);
+}

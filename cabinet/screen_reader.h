@@ -8,3 +8,4 @@
 
 // Starts reading at the game's waits (setScreenReading), with nothing heard yet.
 void startScreenReader();
+void stopScreenReader();  // reads nothing, and has heard nothing, as at the program's start

@@ -87,7 +87,7 @@ void announceResult(std::int32_t paid) {
         pageTextColor(lightGreen);
         writeTextAt(winLabelPlace, winLabel);
         gotoPlace(winAmountPlace);
-        writeNumber(std::min(winAmount(gameState.outcome, gameState.bet), paid));
+        writeNumber(paid);
         writeChar('$');
     }
     if (isLesserWin(gameState.outcome)) sweepSpeaker(80, 100);
@@ -109,16 +109,6 @@ void sweepSpeaker(std::int16_t firstStep, std::int16_t lastStep) {
         if (step == lastStep) break;
     }
     toneOff();
-}
-
-std::int32_t winAmount(std::int16_t outcome, std::int32_t stake) {
-    if (outcome == outcomeThreeDollars) return stake * 10;
-    if (outcome >= 1 && outcome <= 6) return stake * (10 - outcome);
-    if (outcome == outcomeTwoDollars) return stake * 3;
-    if (outcome >= 11 && outcome <= 16) return stake / 2;
-    if (outcome == outcomeOneDollar) return stake;
-    if (outcome >= 21 && outcome <= 26) return stake * 2;
-    return 0;
 }
 
 void gameOver() {

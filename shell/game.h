@@ -11,9 +11,8 @@ void playRound();  // one turn of the round loop
 
 void resetResultArea();
 // Lights the win with its amount, or the loss with the stake, and sweeps the speaker. A win
-// shows what the payout added to the purse: the stake's multiple, less where the purse stopped
-// at its 32-bit limit.
+// shows what the payout rules added to the purse: the stake's multiple, less where the purse
+// stopped at its 32-bit limit.
 void announceResult(std::int32_t paid);
 void sweepSpeaker(std::int16_t firstStep, std::int16_t lastStep);
-std::int32_t winAmount(std::int16_t outcome, std::int32_t stake);
 [[noreturn]] void gameOver();

@@ -13,9 +13,12 @@
 
 #include "cabinet/screen_reader.h"
 #include "platform/host.h"
+#include "platform/host_texts.h"
 #include "platform/language.h"
 #include "shell/game.h"
+#include "shell/program_start.h"
 #include "texts/game_texts.h"
+#include "texts/size_notice.h"
 
 namespace {
 
@@ -80,9 +83,11 @@ void readCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     readCommandLine(argc, argv);
+    resetGameRecords();
     hostStart();
     useCatalogues(programCatalogueDirectory());
     lookUpGameTexts();
+    setSizeNoticeText(sizeNotice);
     startScreenReader();
     try {
         runGame();

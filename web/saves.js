@@ -7,6 +7,7 @@
 // The page's controls list the saves and move them in and out as ordinary .sav files, so they
 // travel to and from the desktop game.
 import { checkUpload } from './save_upload.js';
+import { isPlainName, isSaveName } from './save_names.js';
 
 const savesDirectory = '/saves';
 const databaseName = 'kestrom';
@@ -48,8 +49,6 @@ function allSaves(database) {
   });
 }
 
-// A name a file can have directly in the saves directory.
-const isPlainName = (name) => typeof name === 'string' && name !== '' && name !== '.' && name !== '..' && !name.includes('/');
 
 // The saves of the page, for one game after another. onChange runs whenever the list may have
 // changed. Without a database (the browser refuses the page its storage) nothing is kept, and
@@ -61,7 +60,7 @@ export function createSaves(onChange) {
   let heard = null;  // while the database is read for a game: the names other tabs stored meanwhile
 
   const put = (name, bytes) => FS.writeFile(`${savesDirectory}/${name}`, bytes);
-  const names = () => (FS ? FS.readdir(savesDirectory).filter((name) => name.toLowerCase().endsWith('.sav')).sort() : []);
+  const names = () => (FS ? FS.readdir(savesDirectory).filter(isSaveName).sort() : []);
   // Into the database, then to the other tabs; false when the database does not take it.
   const store = async (name, bytes) => {
     const opened = await database;

@@ -22,12 +22,17 @@ struct RecordingFile {
     }
 };
 
-RecordingFile file;
-int pipeRead = -1;
-int pipeWrite = -1;
-std::thread relay;
-bool recordedBefore = false;  // a session has ended: the next one follows after a silence
-std::uint32_t lastEnded = 0;  // when it ended, on the host's clock
+// The recording: its file, and the pipe and thread that carry the driver's samples into it.
+struct DiskRecording {
+    RecordingFile file;
+    int pipeRead = -1;
+    int pipeWrite = -1;
+    std::thread relay;
+    bool recordedBefore = false;  // a session has ended: the next one follows after a silence
+    std::uint32_t lastEnded = 0;  // when it ended, on the host's clock
+};
+
+DiskRecording recording;
 
 void closeDescriptor(int& descriptor) {
     if (descriptor >= 0) close(descriptor);
@@ -61,34 +66,35 @@ void relaySamples(int from, int to) {
 }  // namespace
 
 void nameDiskRecording() {
-    if (const char* path = std::getenv("SDL_DISKAUDIOFILE")) file.path = path;
+    if (const char* path = std::getenv("SDL_DISKAUDIOFILE")) recording.file.path = path;
 }
 
 std::string beginDiskSession() {
+    RecordingFile& file = recording.file;
     if (file.descriptor < 0) file.descriptor = open(file.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     int ends[2];
     if (file.descriptor < 0 || pipe2(ends, O_CLOEXEC) != 0) return {};
-    pipeRead = ends[0];
-    pipeWrite = ends[1];
-    return "/proc/self/fd/" + std::to_string(pipeWrite);
+    recording.pipeRead = ends[0];
+    recording.pipeWrite = ends[1];
+    return "/proc/self/fd/" + std::to_string(recording.pipeWrite);
 }
 
 void startDiskSession(bool opened, int bytesPerFrame, int framesPerSecond) {
-    closeDescriptor(pipeWrite);
+    closeDescriptor(recording.pipeWrite);
     if (!opened) {
-        closeDescriptor(pipeRead);
+        closeDescriptor(recording.pipeRead);
         return;
     }
-    if (recordedBefore) {
-        std::int64_t silentFrames = std::int64_t{hostNow() - lastEnded} * framesPerSecond / 1000;
-        lseek(file.descriptor, static_cast<off_t>(silentFrames * bytesPerFrame), SEEK_CUR);
+    if (recording.recordedBefore) {
+        std::int64_t silentFrames = std::int64_t{hostNow() - recording.lastEnded} * framesPerSecond / 1000;
+        lseek(recording.file.descriptor, static_cast<off_t>(silentFrames * bytesPerFrame), SEEK_CUR);
     }
-    relay = std::thread(relaySamples, pipeRead, file.descriptor);
+    recording.relay = std::thread(relaySamples, recording.pipeRead, recording.file.descriptor);
 }
 
 void finishDiskSession() {
-    if (relay.joinable()) relay.join();
-    closeDescriptor(pipeRead);
-    lastEnded = hostNow();
-    recordedBefore = true;
+    if (recording.relay.joinable()) recording.relay.join();
+    closeDescriptor(recording.pipeRead);
+    recording.lastEnded = hostNow();
+    recording.recordedBefore = true;
 }

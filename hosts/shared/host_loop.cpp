@@ -19,25 +19,25 @@ int msToSleep(std::uint32_t deadline, std::uint32_t now) {
 
 }  // namespace
 
-void waitOnHost(std::uint32_t deadline, bool wakeOnKey) {
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     KeyWake wake;
     for (;;) {
-        hostTakeInput();
-        hostPresent(hostNow());
+        surfaceTakeInput();
+        surfacePresent(hostNow());
         bool woken = wake.woken();
-        bool paused = hostPaused();
+        bool paused = surfacePaused();
         if (paused) {
             checkBreak();  // the game waits until it can be shown, but Ctrl-Break still ends it
         } else if ((wakeOnKey && woken) || hostNow() >= deadline) {
             return;
         }
-        hostSleep(paused ? -1 : msToSleep(deadline, hostNow()), wakeOnKey);
+        surfaceSleep(paused ? -1 : msToSleep(deadline, hostNow()), wakeOnKey);
     }
 }
 
 void showScreenForever() {
     for (;;) {
-        hostPresent(hostNow());
-        hostSleep(msUntilScreenChange(presentedScreen, hostNow()), false);
+        surfacePresent(hostNow());
+        surfaceSleep(msUntilScreenChange(presentedScreen, hostNow()), false);
     }
 }

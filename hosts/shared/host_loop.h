@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The wait of every real host (terminal, window, page): take what arrived, present what changed,
-// and sleep until the deadline, the next blink phase or input, whichever comes first. Each real
-// host defines the four functions below, its surface: how it reads input, draws and sleeps; its
-// hostWaitUntil (platform/host.h) is waitOnHost.
+// and sleep until the deadline, the next blink phase or input, whichever comes first: the real
+// hosts' hostWaitUntil (platform/host.h), defined once in host_loop.cpp. Each real host defines
+// the four surface functions below, the loop's calls to it: how it reads input, draws and sleeps.
+// The game never calls them; its calls to a host are the host* functions of platform/host.h.
 #pragma once
 
 #include <cstdint>
-
-void waitOnHost(std::uint32_t deadline, bool wakeOnKey);
 
 // The screen as it last stands, presented and blinking until the process ends; no input taken.
 [[noreturn]] void showScreenForever();
 
 // Moves whatever input arrived meanwhile into the keyboard buffer and acts on the host's signals;
 // it may end the program (a closed window, a hang-up).
-void hostTakeInput();
+void surfaceTakeInput();
 // Presents the changes presentedScreen (hosts/shared/screen_tracker.h) reports for that time, if any.
-void hostPresent(std::uint32_t now);
+void surfacePresent(std::uint32_t now);
 // Whether the game must stay where it is (a terminal too small to show it); Ctrl-Break still ends it.
-bool hostPaused();
+bool surfacePaused();
 // Sleeps for at most ms (-1: without bound) or until input arrives; a host that can tell keys
 // from other input wakes for a key only when wakeOnKey is set.
-void hostSleep(int ms, bool wakeOnKey);
+void surfaceSleep(int ms, bool wakeOnKey);

@@ -51,16 +51,10 @@ TerminalKey controlCharacter(unsigned char control) {
     }
 }
 
-// The length of the UTF-8 sequence a byte begins, 0 when it begins none.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
+// A character typed as UTF-8, decoded by the one strict decoder; a sequence still arriving waits
+// for its bytes unless the input has settled.
 TerminalKey decodeUtf8Character(std::string_view bytes, bool settled) {
-    std::size_t length = utf8Length(byteAt(bytes, 0));
+    std::size_t length = utf8SequenceLength(byteAt(bytes, 0));
     if (length == 0) return swallowed(1);
     for (std::size_t at = 1; at < length; ++at) {
         if (at == bytes.size()) return settled ? swallowed(1) : TerminalKey{};
@@ -68,9 +62,7 @@ TerminalKey decodeUtf8Character(std::string_view bytes, bool settled) {
     }
     std::size_t end = 0;
     char32_t character = decodeUtf8(bytes.substr(0, length), end);
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};  // below: an overlong form
-    bool valid = character >= smallest[length] && character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF);
-    return valid ? typedCharacter(character, length) : swallowed(1);
+    return end == length ? typedCharacter(character, length) : swallowed(1);
 }
 
 TerminalKey decode(std::string_view bytes, bool settled, bool afterEscape);

@@ -10,12 +10,12 @@
 #include <cstdlib>
 
 #include "platform/host.h"
+#include "hosts/desktop/desktop_host.h"
 #include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
 #include "hosts/audio/audio.h"
 #include "hosts/shared/seed.h"
 #include "hosts/shared/signals.h"
-#include "hosts/shared/wall_clock.h"
 #include "hosts/terminal/input.h"
 #include "hosts/terminal/renderer.h"
 #include "hosts/terminal/terminal_session.h"
@@ -47,22 +47,18 @@ void hostStart() {
     openTerminal();
 }
 
-std::uint32_t hostNow() { return wallClockMs(); }
-
-void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) { waitOnHost(deadline, wakeOnKey); }
-
-void hostTakeInput() {
+void surfaceTakeInput() {
     serviceSignals();
     readTerminalKeys();
     if (keyboardHasKey()) expectSound();
 }
 
-void hostPresent(std::uint32_t now) { presentScreen(now); }
+void surfacePresent(std::uint32_t now) { presentScreen(now); }
 
-bool hostPaused() { return !screenFits(); }
+bool surfacePaused() { return !screenFits(); }
 
 // Input and signals both wake the game: the loop then reads what arrived.
-void hostSleep(int ms, bool) {
+void surfaceSleep(int ms, bool) {
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
     int ready = poll(watched, 2, ms);
     if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -70,14 +66,8 @@ void hostSleep(int ms, bool) {
     }
 }
 
-void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
-
-std::uint64_t hostSeed() { return startSeed(); }
-
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     presentScreen(hostNow());  // what the game left on the screen is what the player sees last
     closeTerminal();
-    if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
-    std::fflush(stdout);
-    std::exit(code);
+    endProcess(code, finalText);
 }

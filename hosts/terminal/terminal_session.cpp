@@ -25,13 +25,19 @@
 
 namespace {
 
-bool screenActive = false;
-termios shellModes{};
-std::string restoreEscapes;  // for a fatal signal: attributes off, cursor shown, main screen back or cleared
-std::string clearEscape;     // a terminal without an alternate screen is left clear, the cursor at the top left
-int savedStderr = -1;
-int capturedStderr = -1;  // readable capture of standard error, -1 when it goes to /dev/null
-int stderrTarget = -1;
+// The terminal while the game holds it: the shell's modes, how to give the screen back, and where
+// standard error goes meanwhile.
+struct TerminalSession {
+    bool screenActive = false;
+    termios shellModes{};
+    std::string restoreEscapes;  // for a fatal signal: attributes off, cursor shown, main screen back or cleared
+    std::string clearEscape;     // a terminal without an alternate screen is left clear, the cursor at the top left
+    int savedStderr = -1;
+    int capturedStderr = -1;  // readable capture of standard error, -1 when it goes to /dev/null
+    int stderrTarget = -1;
+};
+
+TerminalSession session;
 
 [[noreturn]] void refuse(const std::string& message) {
     std::string line = "kestrom: " + message + "\n";
@@ -68,25 +74,25 @@ void checkTerminalType() {
         refuse("cannot drive " + named + "; check TERM");
     }
     bool placesCursor = !capability("cup").empty();
-    if (capability("smcup").empty()) clearEscape = capability("clear");
+    if (capability("smcup").empty()) session.clearEscape = capability("clear");
     del_curterm(cur_term);
     if (!placesCursor) refuse(named + " cannot place the cursor; check TERM");
 }
 
 void prepareStderrCapture() {
-    savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    capturedStderr = memfd_create("kestrom-stderr", MFD_CLOEXEC);
-    stderrTarget = capturedStderr >= 0 ? capturedStderr : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    session.savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    session.capturedStderr = memfd_create("kestrom-stderr", MFD_CLOEXEC);
+    session.stderrTarget = session.capturedStderr >= 0 ? session.capturedStderr : open("/dev/null", O_WRONLY | O_CLOEXEC);
 }
 
 void captureStderr() {
-    if (savedStderr >= 0 && stderrTarget >= 0) dup2(stderrTarget, STDERR_FILENO);
+    if (session.savedStderr >= 0 && session.stderrTarget >= 0) dup2(session.stderrTarget, STDERR_FILENO);
 }
 
 void releaseStderr() {
-    if (savedStderr < 0) return;
-    replayCapturedStderr(capturedStderr, savedStderr);
-    dup2(savedStderr, STDERR_FILENO);
+    if (session.savedStderr < 0) return;
+    replayCapturedStderr(session.capturedStderr, session.savedStderr);
+    dup2(session.savedStderr, STDERR_FILENO);
 }
 
 // A program before may have left mouse tracking on: its reports would arrive as input.
@@ -98,18 +104,18 @@ void switchMouseReportsOff() {
 void takeOver() {
     switchMouseReportsOff();
     captureStderr();
-    armEmergencyRestore(shellModes, restoreEscapes, savedStderr, capturedStderr);
-    screenActive = true;
+    armEmergencyRestore(session.shellModes, session.restoreEscapes, session.savedStderr, session.capturedStderr);
+    session.screenActive = true;
     updateTerminalSize();
 }
 
 void giveBack() {
-    if (!screenActive) return;
-    screenActive = false;
+    if (!session.screenActive) return;
+    session.screenActive = false;
     disarmEmergencyRestore();
     curs_set(1);
     endwin();
-    std::fputs(clearEscape.c_str(), stdout);
+    std::fputs(session.clearEscape.c_str(), stdout);
     std::fflush(stdout);
     releaseStderr();
 }
@@ -124,7 +130,7 @@ void openTerminal() {
     std::string localeProblem = adoptUtf8Locale();
     if (!localeProblem.empty()) refuse(localeProblem);
     checkTerminalType();
-    tcgetattr(STDIN_FILENO, &shellModes);
+    tcgetattr(STDIN_FILENO, &session.shellModes);
     installSignalHandlers({SIGWINCH, SIGTSTP, SIGCONT}, restoreInEmergency);  // before ncursesw, so that it leaves the signals to us
     if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
     raw();
@@ -137,7 +143,7 @@ void openTerminal() {
     prepareGlyphs();
     const char* noColour = std::getenv("NO_COLOR");
     prepareColours(noColour == nullptr || *noColour == '\0');
-    restoreEscapes = capability("sgr0") + capability("cnorm") + (clearEscape.empty() ? capability("rmcup") : clearEscape);
+    session.restoreEscapes = capability("sgr0") + capability("cnorm") + (session.clearEscape.empty() ? capability("rmcup") : session.clearEscape);
     prepareStderrCapture();
     std::atexit(closeTerminal);
     takeOver();

@@ -102,14 +102,12 @@ void hostStart() {
 
 std::uint32_t hostNow() { return static_cast<std::uint32_t>(emscripten_get_now() - startTime); }
 
-void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) { waitOnHost(deadline, wakeOnKey); }
+void surfaceTakeInput() {}  // the page hands each key over as it comes (webKeyDown, webPressKey), while the game sleeps
 
-void hostTakeInput() {}  // the page hands each key over as it comes (webKeyDown, webPressKey), while the game sleeps
-
-bool hostPaused() { return false; }
+bool surfacePaused() { return false; }
 
 // The one point where the game hands control back to the page: Asyncify unwinds here.
-void hostSleep(int ms, bool wakeOnKey) { pageSleep(ms, wakeOnKey); }
+void surfaceSleep(int ms, bool wakeOnKey) { pageSleep(ms, wakeOnKey); }
 
 void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostNow()); }
 
@@ -134,7 +132,7 @@ std::uint64_t hostSeed() { return startSeed(); }
 // fresh instance; from then on this one's waits never end.
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     pageTone(hostNow(), 0, hostNow());
-    hostPresent(hostNow());
+    surfacePresent(hostNow());
     pageEnd(code, finalText.data(), static_cast<int>(finalText.size()));
     showScreenForever();
 }

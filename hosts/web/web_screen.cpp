@@ -42,7 +42,7 @@ bool loadScreenFont(std::span<const std::uint8_t> fontFile) {
     return true;
 }
 
-void hostPresent(std::uint32_t now) {
+void surfacePresent(std::uint32_t now) {
     if (!fontLoaded) return;
     PixelChanges changes = updateScreenPixels(now);
     if (changes.rectCount == 0) return;

@@ -9,12 +9,12 @@
 
 #include "hosts/vga/font_file.h"
 #include "platform/host.h"
+#include "hosts/desktop/desktop_host.h"
 #include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
 #include "hosts/vga/screen_pixels.h"
 #include "hosts/audio/audio.h"
 #include "hosts/shared/seed.h"
-#include "hosts/shared/wall_clock.h"
 #include "hosts/window/window_events.h"
 #include "hosts/window/window_screen.h"
 #include "hosts/window/window_signals.h"
@@ -42,37 +42,27 @@ void hostStart() {
     startAudio();
 }
 
-std::uint32_t hostNow() { return wallClockMs(); }
-
-void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) { waitOnHost(deadline, wakeOnKey); }
-
-void hostTakeInput() {
+void surfaceTakeInput() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) handleWindowEvent(event);
     if (keyboardHasKey()) expectSound();
 }
 
-void hostPresent(std::uint32_t now) {
+void surfacePresent(std::uint32_t now) {
     PixelChanges changes = updateScreenPixels(now);
     if (changes.rectCount > 0) showFrame(screenPixels(), changes.changed());
 }
 
-bool hostPaused() { return false; }
+bool surfacePaused() { return false; }
 
 // Any event wakes the game: the loop then takes it, with the rest that came.
-void hostSleep(int ms, bool) {
+void surfaceSleep(int ms, bool) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms) != 0) handleWindowEvent(event);
 }
 
-void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
-
-std::uint64_t hostSeed() { return startSeed(); }
-
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     closeAudio();
     closeWindow();
-    if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
-    std::fflush(stdout);
-    std::exit(code);
+    endProcess(code, finalText);
 }

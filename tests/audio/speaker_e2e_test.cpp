@@ -172,12 +172,23 @@ TEST(SpeakerOnDisk, WithTheSoundSwitchedOffTheSameRoundWritesOnlySilence) {
 
 // No device, no driver, a file that cannot be written: the game is silent and its screen clean,
 // during the game and after it.
-TEST(SpeakerWithoutDevice, TheGamePlaysSilentlyOnACleanScreen) {
-    const std::vector<std::vector<std::string>> environments = {
-        {"SDL_AUDIODRIVER=alsa"},
-        {"SDL_AUDIODRIVER=nonesuch"},
-        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=no/such/directory/speaker.raw"},
-    };
+struct Soundless {
+    const char* name;
+    std::vector<std::string> environment;
+};
+
+void PrintTo(const Soundless& soundless, std::ostream* out) { *out << soundless.environment.back(); }
+
+class SpeakerWithoutDevice : public ::testing::TestWithParam<Soundless> {};
+
+INSTANTIATE_TEST_SUITE_P(Soundless, SpeakerWithoutDevice,
+                         ::testing::Values(Soundless{"alsa", {"SDL_AUDIODRIVER=alsa"}},
+                                           Soundless{"unknown_driver", {"SDL_AUDIODRIVER=nonesuch"}},
+                                           Soundless{"unwritable_file", {"SDL_AUDIODRIVER=disk",
+                                                                         "SDL_DISKAUDIOFILE=no/such/directory/speaker.raw"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SpeakerWithoutDevice, TheGamePlaysSilentlyOnACleanScreen) {
     auto chatter = [](TmuxGame& game) {
         for (const std::string& line : game.screenLines()) {
             for (const char* word : {"ALSA", "SDL", "audio", "rror", "lib"}) {
@@ -186,22 +197,19 @@ TEST(SpeakerWithoutDevice, TheGamePlaysSilentlyOnACleanScreen) {
         }
         return std::string();
     };
-    for (const std::vector<std::string>& environment : environments) {
-        SCOPED_TRACE(environment.front());
-        TmuxGame game(environment);
-        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
-        EXPECT_EQ(chatter(game), "");
-        EXPECT_EQ(game.text(1, 1, 2), "╔═");
-        EXPECT_EQ(game.text(1, 25, 5), "  F1 ");
-        game.sendText("0");
-        ASSERT_TRUE(game.waitForText(43, 7, "0"));
-        game.sendKeys("Enter");
-        EXPECT_TRUE(game.waitFor([&] { return (lostLit(game) || wonLit(game)) && game.text(43, 7, 1) == " "; }, 15s));
-        EXPECT_EQ(chatter(game), "");
-        ASSERT_NO_FATAL_FAILURE(leave(game));
-        EXPECT_EQ(chatter(game), "") << "after the exit";
-        EXPECT_TRUE(game.terminalIntact());
-    }
+    TmuxGame game(GetParam().environment);
+    ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+    EXPECT_EQ(chatter(game), "");
+    EXPECT_EQ(game.text(1, 1, 2), "╔═");
+    EXPECT_EQ(game.text(1, 25, 5), "  F1 ");
+    game.sendText("0");
+    ASSERT_TRUE(game.waitForText(43, 7, "0"));
+    game.sendKeys("Enter");
+    EXPECT_TRUE(game.waitFor([&] { return (lostLit(game) || wonLit(game)) && game.text(43, 7, 1) == " "; }, 15s));
+    EXPECT_EQ(chatter(game), "");
+    ASSERT_NO_FATAL_FAILURE(leave(game));
+    EXPECT_EQ(chatter(game), "") << "after the exit";
+    EXPECT_TRUE(game.terminalIntact());
 }
 
 }  // namespace

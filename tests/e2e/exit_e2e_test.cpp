@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -144,26 +145,42 @@ void endTheGame(TmuxGame& game, Ending ending) {
 // Game over and a confirmed exit clear the screen to light grey on black: the player sees that
 // before the terminal is handed back, and a terminal without an alternate screen is left clear.
 // The pane keeps what stood before the game switched back from its alternate screen.
-TEST(FoundationExit, TheClearedScreenIsWhatThePlayerSeesLast) {
-    struct Case {
-        const char* terminal;
-        bool alternateScreen;
-    } cases[] = {{"TERM=tmux-256color", true}, {"TERM=linux", false}, {"TERM=vt100", false}};
-    for (const Case& terminal : cases) {
-        for (Ending ending : {Ending::gameOver, Ending::confirmedExit}) {
-            SCOPED_TRACE(std::string(terminal.terminal) + (ending == Ending::gameOver ? ", game over" : ", exit"));
-            TmuxGame game({terminal.terminal}, {}, 80, 25, {}, {.alternateScreen = false});
-            ASSERT_NO_FATAL_FAILURE(endTheGame(game, ending));
-            std::string shown = paneText(game);
-            EXPECT_EQ(shown.find_first_not_of(' '), std::string::npos) << shown;
-            if (terminal.alternateScreen) {
-                EXPECT_EQ(game.cell(40, 12).background, 0) << "the last screen shown was not the black one";
-            } else {
-                EXPECT_EQ(game.cursorPosition(), std::make_pair(0, 0));
-            }
-            EXPECT_TRUE(game.terminalModesAsBefore());
-        }
+struct LastScreenCase {
+    const char* terminal;
+    bool alternateScreen;
+    Ending ending;
+};
+
+void PrintTo(const LastScreenCase& c, std::ostream* out) {
+    *out << c.terminal << (c.ending == Ending::gameOver ? ", game over" : ", exit");
+}
+
+class LastScreen : public ::testing::TestWithParam<LastScreenCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    FoundationExit, LastScreen,
+    ::testing::Values(LastScreenCase{"TERM=tmux-256color", true, Ending::gameOver},
+                      LastScreenCase{"TERM=tmux-256color", true, Ending::confirmedExit},
+                      LastScreenCase{"TERM=linux", false, Ending::gameOver}, LastScreenCase{"TERM=linux", false, Ending::confirmedExit},
+                      LastScreenCase{"TERM=vt100", false, Ending::gameOver}, LastScreenCase{"TERM=vt100", false, Ending::confirmedExit}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.terminal).substr(5) + (info.param.ending == Ending::gameOver ? "_game_over" : "_exit");
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST_P(LastScreen, TheClearedScreenIsWhatThePlayerSeesLast) {
+    const LastScreenCase& terminal = GetParam();
+    TmuxGame game({terminal.terminal}, {}, 80, 25, {}, {.alternateScreen = false});
+    ASSERT_NO_FATAL_FAILURE(endTheGame(game, terminal.ending));
+    std::string shown = paneText(game);
+    EXPECT_EQ(shown.find_first_not_of(' '), std::string::npos) << shown;
+    if (terminal.alternateScreen) {
+        EXPECT_EQ(game.cell(40, 12).background, 0) << "the last screen shown was not the black one";
+    } else {
+        EXPECT_EQ(game.cursorPosition(), std::make_pair(0, 0));
     }
+    EXPECT_TRUE(game.terminalModesAsBefore());
 }
 
 // Where a standard stream of the game goes.

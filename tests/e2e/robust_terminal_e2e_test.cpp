@@ -199,7 +199,8 @@ class Paste : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(Paste, KeepsWhatThePromptHoldsAndTheGameGoesOn) {
     const PasteCase& paste = GetParam();
-    TmuxGame game;
+    // Without sound: the audio device opening at the first key would count in the peak.
+    TmuxGame game({"SDL_AUDIODRIVER=none"});
     ASSERT_NO_FATAL_FAILURE(paste.open(game));
     std::optional<long> peakBefore = game.processValue("status", "VmHWM");
     ASSERT_TRUE(peakBefore);

@@ -38,6 +38,11 @@ TEST(Utf8, MalformedInputGivesAReplacementPerBadByteAndResynchronises) {
         {"\xE2\x95", U"\uFFFD\uFFFD"},      // cut off at the end of the text
         {"\xFF" "Я", U"\uFFFDЯ"},           // no lead byte at all
         {"\xF0\x9F\x98" "A", U"\uFFFD\uFFFD\uFFFDA"},
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},              // "/" in an overlong form, as the lead C0
+        {"\xE0\x80\xAF" "A", U"\uFFFD\uFFFD\uFFFDA"},  // "/" overlong in three bytes
+        {"\xF0\x80\x80\xAF", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // and in four
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},        // a surrogate, U+D800
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(decodeAll(c.text), c.decoded) << testing::PrintToString(c.text);
 }

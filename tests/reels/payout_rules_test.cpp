@@ -141,21 +141,4 @@ TEST_F(PayoutRules, thePurseSaturatesAtTheLargest32BitValue) {
     }
 }
 
-// The amount the round announces is what the scoring paid, for every code and stakes that
-// round differently.
-TEST_F(PayoutRules, winAmountEqualsThePayoutForEveryCode) {
-    std::map<int, int> codesSeen;
-    for (int a = 0; a < 7; ++a)
-        for (int b = 0; b < 7; ++b)
-            for (int c = 0; c < 7; ++c)
-                for (std::int32_t bet : {0, 1, 2, 5, 7, 100, 999999}) {
-                    std::int64_t paid = score(a, b, c, bet);
-                    if (gameState.outcome == outcomeNothing) continue;
-                    ++codesSeen[gameState.outcome];
-                    EXPECT_EQ(winAmount(gameState.outcome, bet), paid)
-                        << "code " << gameState.outcome << " bet " << bet;
-                }
-    EXPECT_EQ(codesSeen.size(), 21u);
-}
-
 }  // namespace

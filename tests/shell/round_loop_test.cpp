@@ -18,6 +18,7 @@
 #include "reels/payout_rules.h"
 #include "reels/reel_spin.h"
 #include "shell/game.h"
+#include "tests/reels/reference_payout.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(RoundLoopTest, AWinningRoundPaysWhatItAnnounces) {
 
 // At the purse's 32-bit limit a win adds only what fits, and that is what the round announces.
 TEST_F(RoundLoopTest, AWinAtThePursesLimitAnnouncesWhatItAdded) {
-    std::uint64_t seed = seedWhoseSpinEnds([](std::int16_t outcome) { return winAmount(outcome, 100) > 100; });
+    std::uint64_t seed = seedWhoseSpinEnds([](std::int16_t outcome) { return referencePayout(outcome, 100) > 100; });
     prepareRound(INT32_MAX, seed, "100");
     playRound();
     EXPECT_EQ(gameState.money, INT32_MAX);
@@ -176,16 +177,5 @@ TEST_F(RoundLoopTest, SweepKeepsItsTimeWithTheSoundOff) {
         if (c.sound) {
             EXPECT_EQ(toneLog().front(), (ToneEvent{0, static_cast<std::uint16_t>(10 * c.first)}));
         }
-    }
-}
-
-TEST_F(RoundLoopTest, WinAmountIsTheStakeTimesTheCodesMultiplier) {
-    struct Case {
-        std::int16_t outcome;
-        std::int32_t stake, amount;
-    };
-    for (Case c : {Case{0, 50, 500}, Case{1, 10, 90}, Case{6, 10, 40}, Case{10, 7, 21}, Case{13, 5, 2},
-                   Case{11, 1, 0}, Case{20, 9, 9}, Case{26, 9, 18}, Case{100, 9, 0}, Case{0, 999999, 9999990}}) {
-        EXPECT_EQ(winAmount(c.outcome, c.stake), c.amount) << c.outcome;
     }
 }

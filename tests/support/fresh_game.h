@@ -3,5 +3,6 @@
 #pragma once
 
 // Puts the test host, the whole PC (with the language chosen) and the game's own records
-// (GameState, the text pages, the texts looked up) back to program start.
+// (resetGameRecords: GameState, the text pages, the texts, the screen reader) back to program
+// start.
 void resetGame();

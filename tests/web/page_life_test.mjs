@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page around the game in headless Chromium: the address's settings taken by the desktop
-// game's rules, Ctrl-C over selected text, a spin in a hidden tab, keys typed before the game is
-// ready, and the listeners a new game leaves behind.
+// The page around the game in headless Chromium: the address's seed fixing the game, Ctrl-C over
+// selected text, a spin in a hidden tab, keys typed before the game is ready, and the listeners a
+// new game leaves behind.
 // Run: KESTROM_SITE=build-web/site node tests/web/page_life_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -9,38 +9,8 @@ import assert from 'node:assert/strict';
 import { evaluate, navigate, pressKey, typeText } from './browser.mjs';
 import { foregroundAt, showsText } from './vga_screen.mjs';
 import {
-  font, onPage, frame, waitFor, waitForText, enterName, playRound, endLine, waitForNote,
+  font, onPage, frame, waitFor, waitForText, enterName, playRound, endLine, waitForNote, timedTest,
 } from './page_steps.mjs';
-
-// What the page says of a refused seed, in the page's language.
-const refusals = {
-  ru: (shown) => `^Настройка адреса seed=${shown} отклонена: seed должен быть десятичным числом от 0 до 18446744073709551615\\.`,
-  en: (shown) => `^The address's seed=${shown} is refused: the seed must be a decimal number from 0 to 18446744073709551615\\.`,
-};
-
-// Seeds the desktop game refuses (KESTROM_SEED): the page says so and starts no game, not even
-// at a key or a click.
-for (const [seed, lang] of [['abc', 'ru'], ['-1', 'ru'], ['1e3', 'ru'], ['18446744073709551616', 'ru'], ['%2B5', 'ru'], ['%205', 'ru'], ['abc', 'en']]) {
-  test(`?seed=${seed} starts no game and says what a seed must be (?lang=${lang})`, { timeout: 30000 }, () => onPage(`lang=${lang}&seed=${seed}`, async (page) => {
-    const shown = decodeURIComponent(seed);
-    const refusal = refusals[lang](shown.replace(/[+]/g, '\\+'));
-    await waitForNote(page, new RegExp(refusal));
-    await pressKey(page, 'Enter');
-    await evaluate(page, `document.getElementById('cabinet').click()`);
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const nothingDrawn = (await frame(page)).every((value, i) => i % 4 === 3 || value === 0);
-    assert.ok(nothingDrawn, 'a game started');
-    assert.match(await evaluate(page, endLine), new RegExp(refusal));
-  }));
-}
-
-// A language the desktop game takes from a locale, in any case and with its region, is the
-// game's language, whatever the browser's own (Russian here).
-for (const lang of ['EN', 'en-US', 'en_gb']) {
-  test(`?lang=${lang} plays in English`, { timeout: 30000 }, () => onPage(`lang=${lang}`, async (page) => {
-    await waitForText(page, 32, 19, 'Your name: ');
-  }, { beforeLoad: (page) => page.send('Emulation.setUserAgentOverride', { userAgent: 'Mozilla/5.0', acceptLanguage: 'ru-RU' }) }));
-}
 
 // The largest seed the desktop game takes plays the same game at each load: the same reels after
 // the same two rounds.
@@ -80,7 +50,7 @@ test('Ctrl-C copies the text selected on the page, and without a selection leave
 
 // Seed 1's first spin: thirty steps of 105 ms, then the sweep; a held-back tab would take a second
 // a step. The tab is hidden as the spin starts and the result is read while it is still hidden.
-test('a spin started before the tab is hidden ends on its own clock', { timeout: 60000 }, () => onPage('seed=1&sound=0', async (page) => {
+timedTest('a spin started before the tab is hidden ends on its own clock', { timeout: 60000 }, () => onPage('seed=1&sound=0', async (page) => {
   await enterName(page, '');
   await typeText(page, '100');
   await waitForText(page, 43, 7, '100');

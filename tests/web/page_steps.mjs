@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the page's tests share: the built site served on 127.0.0.1 for the test file, a fresh
 // browser on the page, the screen read from the canvas, and a player's steps.
-import { before, after } from 'node:test';
+import { before, after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launchBrowser, navigate, evaluate, pressKey, typeText } from './browser.mjs';
+import { waitUntil } from './listening.mjs';
 import { serveSite } from './site_server.mjs';
 import { loadFont, showsText, foregroundAt, numberAt, cp866 } from './vga_screen.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
 export const font = loadFont(join(siteDirectory, 'cp866-8x16.psf'));
+
+// A test that measures time: its name ends in "(timed)". make web-test runs every test file at once
+// with these left out (KESTROM_WEB_TESTS=untimed), then only these, one file at a time; a file run
+// on its own runs them all.
+export function timedTest(name, options, body) {
+  return test(`${name} (timed)`, { ...options, skip: process.env.KESTROM_WEB_TESTS === 'untimed' }, body);
+}
 
 export let site;
 before(async () => { site = await serveSite(siteDirectory); });
@@ -72,14 +80,25 @@ export async function enterName(page, name) {
   await waitForText(page, 34, 7, 'Ставка -');
 }
 
-// A stake of 100 and a spin; the purse when the round is over. Listening, the screen is not read
-// while the reels spin: reading the canvas holds up the page, and so the game's sound.
+// A stake of 100 and a spin; the purse when the round is over. Listening, the canvas is not read
+// while the round sounds (reading it holds up the page, and so the game's sound): the screen
+// reader's live region says when it is over, the result (a line ending in its amount) and then
+// the next stake prompt, once the result's sound has played.
 export async function playRound(page, before, { listening = false } = {}) {
+  // The live region keeps its last lines only: the lines it had before are told apart by identity.
+  if (listening) await evaluate(page, `window.heardBeforeRound = new Set(document.getElementById('reader').children); true`);
   await typeText(page, '100');
   await waitForText(page, 43, 7, '100');
   await pressKey(page, 'Enter');
-  if (listening) await new Promise((resolve) => setTimeout(resolve, 4000));
-  else await waitFor(page, 'the stake to leave the purse', (pixels) => purse(pixels) === before - 100);
+  if (listening) {
+    await waitUntil(page, 'the round to be over', `(() => {
+      const heard = [...document.getElementById('reader').children].filter((line) => !window.heardBeforeRound.has(line));
+      const result = heard.findIndex((line) => /\\d+\\$$/.test(line.textContent));
+      return result >= 0 && heard.length > result + 1;
+    })()`, 20000);
+  } else {
+    await waitFor(page, 'the stake to leave the purse', (pixels) => purse(pixels) === before - 100);
+  }
   const result = await waitFor(page, 'a result label to light', (pixels) => {
     const won = foregroundAt(font, pixels, 35, 21, 'П') === 10;
     const lost = foregroundAt(font, pixels, 49, 21, 'П') === 10;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page in a real headless Chromium, served from the built folder on 127.0.0.1: the cabinet
 // drawn pixel for pixel as a VGA adapter shows it, a round played with real key events, a save
-// that outlives a reload, the end of a game and the next one, and never a console error.
+// that outlives a reload, the speaker's timing, uploads, the browser's keys, and never a console
+// error.
 // Run: KESTROM_SITE=build-web/site node tests/web/page_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -12,10 +13,10 @@ import { fileURLToPath } from 'node:url';
 
 import { navigate, evaluate, pressKey, typeText } from './browser.mjs';
 import { waitUntil } from './listening.mjs';
-import { drawScreen, goldenCells, showsText, foregroundAt, numberAt } from './vga_screen.mjs';
+import { drawScreen, goldenCells, showsText, numberAt } from './vga_screen.mjs';
 import {
-  site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, endLine, blackScreen, desktopSave, saveAs,
-  loadAs, nameFile,
+  site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, desktopSave, saveAs, loadAs, nameFile,
+  timedTest,
 } from './page_steps.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -110,58 +111,6 @@ test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 },
   assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
 }));
 
-// The ways a game ends: how a player ends it from the stake prompt, the page's words for it, and
-// whether the last screen is the game's (Ctrl-C stops it where it stands) or cleared (the game
-// clears the screen before it ends).
-const endings = [
-  {
-    name: 'Ctrl-C', says: /^\^C — .*сыграть снова/, cleared: false, kept: [34, 7, 'Ставка -'],
-    end: (page) => pressKey(page, 'c', { control: true }),
-  },
-  {
-    name: 'Ctrl-C at the blinking name prompt', says: /^\^C — .*сыграть снова/, cleared: false, kept: [32, 19, 'Ваше имя : '],
-    atNamePrompt: true, blinks: true,
-    end: (page) => pressKey(page, 'c', { control: true }),
-  },
-  {
-    name: 'a confirmed exit', says: /^Игра окончена.*сыграть снова/, cleared: true,
-    end: async (page) => {
-      await pressKey(page, 'F10');
-      await waitForText(page, 31, 17, ' Вы действительно выходите ?');
-      await pressKey(page, '1');
-    },
-  },
-  {
-    name: 'a stake above the purse', says: /^Игра окончена.*сыграть снова/, cleared: true,
-    end: async (page) => {
-      await typeText(page, '20000');
-      await pressKey(page, 'Enter');
-      await waitForText(page, 31, 17, 'К сожалению,вы покидаете игpу!');  // for 4 s, blinking
-    },
-  },
-];
-for (const ending of endings) {
-  test(`${ending.name} ends the game on its last screen, and a key starts the next one`, { timeout: 30000 }, () => onPage('', async (page) => {
-    if (ending.atNamePrompt) await waitForText(page, 32, 19, 'Ваше имя : ');
-    else await enterName(page, '');
-    await ending.end(page);
-    const deadline = Date.now() + 10000;
-    let said = await evaluate(page, endLine);
-    while (!said && Date.now() < deadline) said = await evaluate(page, endLine);
-    assert.match(said, ending.says);
-    const last = await frame(page);
-    assert.equal(blackScreen(last), ending.cleared);
-    if (ending.kept) await waitForText(page, ...ending.kept, 1000);  // the last screen, kept
-    if (ending.blinks) {
-      const [column, row, text] = ending.kept;
-      await waitFor(page, 'the kept screen to go on blinking', (pixels) => !showsText(font, pixels, column, row, text), 1000);
-    }
-    await pressKey(page, 'Enter');
-    await waitForText(page, 32, 19, 'Ваше имя : ');
-    assert.equal(await evaluate(page, endLine), false);
-  }));
-}
-
 // What the speaker's worklet sends to the speakers, recorded by a worklet of the test's own that
 // the page's worklet node is connected to as well.
 const recordSpeaker = `(() => {
@@ -184,6 +133,22 @@ const recordSpeaker = `(() => {
   };
 })()`;
 
+// The recording holds the spin's 30 clicks and the result's sound, and 100 ms of silence after them.
+const soundsEnded = `(() => {
+  const { rate, blocks } = window.speakerRecording;
+  const samples = blocks.flat();
+  const silence = Math.round(rate / 10);
+  if (rate === 0 || samples.length < silence || samples.slice(-silence).some((sample) => sample !== 0)) return false;
+  let sounds = 0;
+  let quiet = Infinity;
+  for (const sample of samples) {
+    if (sample === 0) { ++quiet; continue; }
+    if (quiet >= rate / 1000) ++sounds;
+    quiet = 0;
+  }
+  return sounds >= 31;
+})()`;
+
 // Runs of non-zero samples at least a millisecond apart.
 function bursts(samples, rate) {
   const found = [];
@@ -199,10 +164,10 @@ function bursts(samples, rate) {
 // Two seeds: one whose first spin stops on three ☺ (the siren's 800 steps of 1 ms, shorter than
 // the browser's shortest timer), one whose first spin does not (the sweep, 21 steps of 10 ms).
 for (const { seed, result: nominal, sound } of [{ seed: 8, result: 800, sound: 'the siren' }, { seed: 1, result: 210, sound: 'the sweep' }]) {
-  test(`a spin clicks through the speaker every 105 ms and ${sound} lasts ${nominal} ms, to the sample`, { timeout: 60000 }, () => onPage(`seed=${seed}&filter=off`, async (page) => {
+  timedTest(`a spin clicks through the speaker every 105 ms and ${sound} lasts ${nominal} ms, to the sample`, { timeout: 60000 }, () => onPage(`seed=${seed}&filter=off`, async (page) => {
     await enterName(page, '');
     await playRound(page, 10000, { listening: true });
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await waitUntil(page, 'the round\'s sounds to be recorded to their end', soundsEnded);
     const { rate, blocks } = await evaluate(page, 'window.speakerRecording');
     assert.ok(rate > 0, 'the speaker did not start at the first key press');
     const sounds = bursts(blocks.flat(), rate);

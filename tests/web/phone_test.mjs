@@ -17,7 +17,7 @@ import { join } from 'node:path';
 import { evaluate, navigate } from './browser.mjs';
 import { allViolations, heard, waitToHear, waitUntil } from './listening.mjs';
 import { numberAt } from './vga_screen.mjs';
-import { font, frame, onPage, endLine, listedSaves } from './page_steps.mjs';
+import { font, frame, onPage, endLine, listedSaves, timedTest } from './page_steps.mjs';
 
 const pictures = process.env.KESTROM_SCREENSHOTS ?? mkdtempSync(join(tmpdir(), 'kestrom-phone-'));
 after(() => { console.log(`# the phone's screens: ${pictures}`); });
@@ -255,7 +255,7 @@ test('a change of the device pixel ratio fits the cabinet again', { timeout: 600
 
 // A digit held repeats as the PC keyboard repeats it: seed 36's first spin pays three times the
 // stake, so the win says how many ones the held key typed.
-test('a digit held down repeats', { timeout: 60000 }, () => onPhone(phones[0], 'lang=ru&seed=36&sound=0', async (page) => {
+timedTest('a digit held down repeats', { timeout: 60000 }, () => onPhone(phones[0], 'lang=ru&seed=36&sound=0', async (page) => {
   await waitToHear(page, 'Ваше имя :');
   await tapKey(page, 'Enter');
   await waitToHear(page, 'Ваши деньги-10000 Ставка -');

@@ -243,28 +243,32 @@ std::vector<std::vector<std::array<int, 4>>> presentsAfter(const std::string& pa
 
 // After a won round, a blink phase hands the window only the blinking legend entry's cells, as
 // few pixels at scale 3 as its cells cover: nothing else of the picture is drawn again.
-TEST(WindowPresents, ABlinkPhasePresentsOnlyTheBlinkingCellsAtScaleOneAndThree) {
-    for (int scale : {1, 3}) {
-        SCOPED_TRACE("scale " + std::to_string(scale));
-        XDisplay display(scale == 1 ? 1024 : 2400, scale == 1 ? 768 : 1350);
-        WindowGame game(display, {"KESTROM_SEED=1", "LD_PRELOAD=" PRESENT_LOG_LIBRARY, "KESTROM_PRESENT_LOG=presents.log"});
-        ASSERT_NO_FATAL_FAILURE(startTheFirstSpinAtScale(display, game, scale));
-        Picture first, other;
-        ASSERT_TRUE(eventually([&] { return showsBetLine(first = atScaleOne(game.capture(), scale)); }));
-        ASSERT_TRUE(eventually([&] { return (other = atScaleOne(game.capture(), scale)) != first && showsBetLine(other); }, 2s))
-            << "nothing blinks";
-        std::string log = game.directory() + "/presents.log";
-        std::size_t before = presentsAfter(log, 0).size();
-        ASSERT_TRUE(eventually([&] { return presentsAfter(log, before).size() >= 4; }, 3s)) << "the blink stopped";
-        Box blinking = changedCells(first, other, scale);
-        for (const auto& present : presentsAfter(log, before)) {
-            int area = 0;
-            for (const auto& [x, y, width, height] : present) {
-                EXPECT_TRUE(blinking.holds(x, y, width, height)) << x << "," << y << " " << width << "x" << height;
-                area += width * height;
-            }
-            EXPECT_EQ(area, blinking.area()) << "a present that is not the blinking cells";
+class WindowPresents : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowPresents, ::testing::Values(1, 3), [](const auto& info) {
+    return "scale" + std::to_string(info.param);
+});
+
+TEST_P(WindowPresents, ABlinkPhasePresentsOnlyTheBlinkingCells) {
+    int scale = GetParam();
+    XDisplay display(scale == 1 ? 1024 : 2400, scale == 1 ? 768 : 1350);
+    WindowGame game(display, {"KESTROM_SEED=1", "LD_PRELOAD=" PRESENT_LOG_LIBRARY, "KESTROM_PRESENT_LOG=presents.log"});
+    ASSERT_NO_FATAL_FAILURE(startTheFirstSpinAtScale(display, game, scale));
+    Picture first, other;
+    ASSERT_TRUE(eventually([&] { return showsBetLine(first = atScaleOne(game.capture(), scale)); }));
+    ASSERT_TRUE(eventually([&] { return (other = atScaleOne(game.capture(), scale)) != first && showsBetLine(other); }, 2s))
+        << "nothing blinks";
+    std::string log = game.directory() + "/presents.log";
+    std::size_t before = presentsAfter(log, 0).size();
+    ASSERT_TRUE(eventually([&] { return presentsAfter(log, before).size() >= 4; }, 3s)) << "the blink stopped";
+    Box blinking = changedCells(first, other, scale);
+    for (const auto& present : presentsAfter(log, before)) {
+        int area = 0;
+        for (const auto& [x, y, width, height] : present) {
+            EXPECT_TRUE(blinking.holds(x, y, width, height)) << x << "," << y << " " << width << "x" << height;
+            area += width * height;
         }
+        EXPECT_EQ(area, blinking.area()) << "a present that is not the blinking cells";
     }
 }
 

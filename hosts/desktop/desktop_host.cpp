@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "hosts/desktop/desktop_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "hosts/audio/audio.h"
+#include "hosts/shared/seed.h"
+#include "hosts/shared/wall_clock.h"
+#include "platform/host.h"
+
+std::uint32_t hostNow() { return wallClockMs(); }
+
+void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
+
+std::uint64_t hostSeed() { return startSeed(); }
+
+void endProcess(int code, std::string_view finalText) {
+    if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
+    std::fflush(stdout);
+    std::exit(code);
+}
