@@ -99,6 +99,11 @@ export function pageLanguage(asked) {
   return /^en/i.test(asked ?? navigator.language ?? '') ? 'en' : 'ru';
 }
 
+// The page's lines in the language, without touching the document.
+export function pageTextsIn(language) {
+  return texts[language];
+}
+
 // Puts the page's fixed lines in the language and gives the table for the lines it writes later.
 export function usePageTexts(language) {
   const text = texts[language];

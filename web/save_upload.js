@@ -14,8 +14,9 @@ const typable = new Set([
 ]);
 
 // Line 1: sixteen character codes of three digits; CR LF; line 2: the purse's digits (seven to
-// ten), each stored as its character code. A DOS editor's line end or end-of-text mark may follow.
-const savedGameLines = /^((?:\d{3}){16})\r\n((?:\d{3}){7,10})(?:\r\n)?\x1a?$/;
+// ten), each stored as its character code. A DOS editor's line end or end-of-text mark may follow;
+// a Unix editor's LF alone ends a line as well, as the game reads it.
+const savedGameLines = /^((?:\d{3}){16})\r?\n((?:\d{3}){7,10})(?:\r?\n)?\x1a?$/;
 
 function isSavedGame(bytes) {
   const lines = savedGameLines.exec(new TextDecoder('latin1').decode(bytes));
