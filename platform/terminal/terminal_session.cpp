@@ -26,6 +26,7 @@
 namespace {
 
 bool screenActive = false;
+bool modesMayBeLost = false;  // continued after a stop, or seen in the background: others had the terminal
 termios shellModes{};
 std::string restoreEscapes;  // for a fatal signal: attributes off, cursor shown, main screen back or cleared
 std::string clearEscape;     // a terminal without an alternate screen is left clear, the cursor at the top left
@@ -107,10 +108,16 @@ void giveBack() {
     if (!screenActive) return;
     screenActive = false;
     disarmEmergencyRestore();
+    // A game ending in the background restores too, rather than being stopped for touching the terminal.
+    sigset_t terminalOutput, before;
+    sigemptyset(&terminalOutput);
+    sigaddset(&terminalOutput, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &terminalOutput, &before);
     curs_set(1);
     endwin();
     std::fputs(clearEscape.c_str(), stdout);
     std::fflush(stdout);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     releaseStderr();
 }
 
@@ -156,8 +163,29 @@ void suspendTerminal() {
     giveBack();
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until the shell continues the process
-    relaySignal(SIGTSTP);
-    takeOver();
+    relaySignal(SIGTSTP);  // terminalInHand takes the terminal over again, once it is the game's
+}
+
+void terminalContinued() { modesMayBeLost = true; }
+
+// A stop from outside (SIGSTOP) gives the terminal back to the shell without the game hearing of
+// it, and the shell puts its own modes in; the game must set its own again before it reads.
+bool terminalInHand() {
+    pid_t owner = tcgetpgrp(STDIN_FILENO);
+    if (owner != -1 && owner != getpgrp()) {  // -1: no controlling terminal to share, always the game's
+        modesMayBeLost = true;
+        return false;
+    }
+    if (!screenActive) {
+        takeOver();  // after a suspend; the next present enters the screen and the modes again
+    } else if (modesMayBeLost) {
+        reset_prog_mode();
+        keypad(stdscr, TRUE);
+        switchMouseReportsOff();
+        updateTerminalSize();
+    }
+    modesMayBeLost = false;
+    return true;
 }
 
 void updateTerminalSize() {

@@ -79,6 +79,26 @@ TEST(FoundationExit, CtrlCAndSignalsRestoreTheTerminalAtAnyMoment) {
 }
 
 // A broken pipe or a file grown too large is reported by the write that failed: the game goes on.
+// With no descriptor to spare for the signal pipe (four descriptors at most: the standard streams
+// and one), the ending signals still end the game as they do with it.
+TEST(FoundationExit, EndingSignalsEndTheGameWithoutASignalPipe) {
+    struct Case {
+        int signal;
+        int status;
+    } const cases[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+    for (const Case& ending : cases) {
+        SCOPED_TRACE(strsignal(ending.signal));
+        TmuxGame game({}, {}, 80, 25, {}, {.launcher = "prlimit --nofile=4 --"});
+        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+        int pid = game.processId();
+        ASSERT_GT(pid, 0);
+        kill(pid, ending.signal);
+        EXPECT_EQ(game.waitForExit(3s), ending.status);
+        EXPECT_TRUE(game.terminalModesAsBefore()) << "stty -a differs from before the game";
+        EXPECT_TRUE(game.terminalIntact());
+    }
+}
+
 TEST(FoundationExit, SignalsOfAFailedWriteAreIgnored) {
     for (int signal : {SIGPIPE, SIGXFSZ}) {
         SCOPED_TRACE(strsignal(signal));
