@@ -3,14 +3,13 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/quiet_stderr.h"
 #include "platform/sdl_audio/disk_recording.h"
 #include "platform/speaker_synth/speaker_synth.h"
 
@@ -44,26 +43,6 @@ void silenceAlsa() {
     }
     dlclose(alsa);
 }
-
-// Standard error to /dev/null for the duration: what the libraries print while opening or
-// closing a device is not ours to keep.
-struct QuietStderr {
-    int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    QuietStderr() {
-        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved < 0) return;
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-};
 
 bool filterWanted() {
     const char* setting = std::getenv("KESTROM_SPEAKER_FILTER");

@@ -46,7 +46,7 @@ void serviceSignals() {
 }  // namespace
 
 void hostStart() {
-    checkSeedSetting();
+    checkSeedSetting("kestrom");
     openTerminal();
 }
 

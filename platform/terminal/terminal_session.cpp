@@ -64,7 +64,8 @@ void openClosedStandardDescriptors() {
 void checkTerminalType() {
     int found = 0;
     const char* type = std::getenv("TERM");
-    std::string named = std::string("the terminal type \"") + (type ? type : "") + "\"";
+    if (type == nullptr || *type == '\0') refuse("TERM is not set; it must name the terminal's type (xterm-256color, say)");
+    std::string named = std::string("the terminal type \"") + type + "\"";
     if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {  // looked up first: a failed newterm leaks
         refuse("cannot drive " + named + "; check TERM");
     }
