@@ -146,6 +146,7 @@ void openWindow(const Font& font) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
     // The game's own signal handling (platform/signals.h) stands in for SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ignoreErrorsOfWindowsGone();
     bool videoStarted = false;
     {
         // The display libraries tell of each display they did not find (Wayland's of a missing
