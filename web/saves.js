@@ -88,12 +88,6 @@ export function createSaves(onChange) {
       FS = module.FS;
       FS.mkdir(savesDirectory);
       FS.chdir(savesDirectory);
-      const original = FS.rename;
-      FS.rename = function (...args) {
-        const result = original.apply(this, args);
-        onChange();  // a written save took its place
-        return result;
-      };
       heard = new Set();
       module.addRunDependency('saves');
       database
@@ -110,11 +104,15 @@ export function createSaves(onChange) {
         });
     },
     // The game's hostStoreFile: the file written stands for target, a save in the saves directory.
+    // Told it is stored, the game renames it into place before it next hands control back to the
+    // page, so the list is read again in a task of its own, after that.
     async storeFile(written, target) {
       const absolute = target.startsWith('/') ? target : `${FS.cwd()}/${target}`;
       const name = absolute.slice(savesDirectory.length + 1);
       if (!absolute.startsWith(`${savesDirectory}/`) || !isPlainName(name)) return false;
-      return store(name, FS.readFile(written));
+      const stored = await store(name, FS.readFile(written));
+      if (stored) setTimeout(onChange, 0);
+      return stored;
     },
     names,
     read: (name) => FS.readFile(`${savesDirectory}/${name}`),

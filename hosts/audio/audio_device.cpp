@@ -3,8 +3,6 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -13,6 +11,7 @@
 #include "platform/host.h"
 #include "hosts/audio/disk_recording.h"
 #include "hosts/audio/speaker_synth.h"
+#include "hosts/shared/quiet_stderr.h"
 
 namespace {
 
@@ -44,26 +43,6 @@ void silenceAlsa() {
     }
     dlclose(alsa);
 }
-
-// Standard error to /dev/null for the duration: what the libraries print while opening or
-// closing a device is not ours to keep.
-struct QuietStderr {
-    int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    QuietStderr() {
-        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStderr() {
-        if (saved < 0) return;
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-};
 
 bool filterWanted() {
     const char* setting = std::getenv("KESTROM_SPEAKER_FILTER");

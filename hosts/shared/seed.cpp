@@ -41,10 +41,10 @@ bool seedSettingAccepted() {
     return setting.empty() || parseSeed(setting).has_value();
 }
 
-void checkSeedSetting() {
+void checkSeedSetting(std::string_view programName) {
     if (seedSettingAccepted()) return;
     // The value itself is not echoed: it could hold escape sequences for the terminal.
-    std::string message = "kestrom: KESTROM_SEED must be " + std::string(seedRule) + "\n";
+    std::string message = std::string(programName) + ": KESTROM_SEED must be " + std::string(seedRule) + "\n";
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, message.data(), message.size());
     std::exit(2);
 }

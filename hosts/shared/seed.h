@@ -17,8 +17,8 @@ inline constexpr std::string_view seedRule = "a decimal number from 0 to 1844674
 bool seedSettingAccepted();  // KESTROM_SEED is unset, empty or names a seed
 
 // For a real host's start, before it takes the screen: a KESTROM_SEED that names no seed ends the
-// program with a message on standard error and exit code 2, rather than playing a game the player
-// did not ask for.
-void checkSeedSetting();
+// program with a message on standard error, signed programName, and exit code 2, rather than
+// playing a game the player did not ask for.
+void checkSeedSetting(std::string_view programName);
 
 std::uint64_t startSeed();  // KESTROM_SEED when it names a seed, the time of day otherwise

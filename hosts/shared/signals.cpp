@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <iterator>
 #include <vector>
@@ -15,6 +16,11 @@
 namespace {
 
 int pipeEnds[2] = {-1, -1};
+// Each relayed signal is noted here first; the pipe only wakes the wait. Without a pipe (no
+// descriptor left for it) the notes alone carry the signals, and waits are kept short.
+std::atomic<bool> pending[NSIG] = {};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
+constexpr int waitSliceWithoutPipeMs = 100;
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // A failed write reports itself through its own error; the game has no use for dying of it.
@@ -34,9 +40,11 @@ bool inheritedIgnored(int signal) {
 }
 
 void relay(int signal) {
+    pending[signal].store(true);
+    if (pipeEnds[1] < 0) return;
     int saved = errno;
-    unsigned char number = static_cast<unsigned char>(signal);
-    [[maybe_unused]] ssize_t written = write(pipeEnds[1], &number, 1);
+    unsigned char wake = 0;
+    [[maybe_unused]] ssize_t written = write(pipeEnds[1], &wake, 1);
     errno = saved;
 }
 
@@ -75,9 +83,19 @@ void relaySignal(int signal) { install(signal, relay); }
 
 int signalPipe() { return pipeEnds[0]; }
 
+int signalWaitBound(int ms) {
+    if (pipeEnds[0] >= 0) return ms;
+    return ms < 0 ? waitSliceWithoutPipeMs : std::min(ms, waitSliceWithoutPipeMs);
+}
+
 int takeSignal() {
-    unsigned char number = 0;
-    return read(pipeEnds[0], &number, 1) == 1 ? number : 0;
+    unsigned char wakes[64];
+    while (pipeEnds[0] >= 0 && read(pipeEnds[0], wakes, sizeof wakes) > 0) {
+    }
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (pending[signal].exchange(false)) return signal;
+    }
+    return 0;
 }
 
 void actOnEndingSignal(int signal) {

@@ -22,6 +22,9 @@
 
 namespace {
 
+constexpr int backgroundCheckMs = 200;  // how soon a game in the background sees it is brought back
+bool inBackground = false;
+
 void serviceSignals() {
     while (int signal = takeSignal()) {
         switch (signal) {
@@ -29,7 +32,7 @@ void serviceSignals() {
             updateTerminalSize();
             break;
         case SIGCONT:
-            requestFullRedraw();
+            terminalContinued();
             break;
         case SIGTSTP:
             suspendTerminal();
@@ -43,31 +46,42 @@ void serviceSignals() {
 }  // namespace
 
 void hostStart() {
-    checkSeedSetting();
+    checkSeedSetting("kestrom");
     openTerminal();
 }
 
+// In the background the game neither reads nor draws (the terminal is another's): it stays paused
+// where it is, watching for the foreground to come back.
 void surfaceTakeInput() {
     serviceSignals();
-    readTerminalKeys();
+    if (!terminalInHand()) return;
+    readTerminalKeys();  // a Ctrl-Z among the keys suspends: the terminal is taken again to present
     if (keyboardHasKey()) expectSound();
 }
 
-void surfacePresent(std::uint32_t now) { presentScreen(now); }
+void surfacePresent(std::uint32_t now) {
+    inBackground = !terminalInHand();
+    if (!inBackground) presentScreen(now);
+}
 
-bool surfacePaused() { return !screenFits(); }
+bool surfacePaused() { return inBackground || !screenFits(); }
 
 // Input and signals both wake the game: the loop then reads what arrived.
 void surfaceSleep(int ms, bool) {
+    if (inBackground) {
+        pollfd relay{signalPipe(), POLLIN, 0};
+        poll(&relay, 1, signalWaitBound(backgroundCheckMs));
+        return;
+    }
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe(), POLLIN, 0}};
-    int ready = poll(watched, 2, ms);
+    int ready = poll(watched, 2, signalWaitBound(ms));
     if (ready > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         hostExit(hangUpExitCode);  // the terminal is gone
     }
 }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
-    presentScreen(hostNow());  // what the game left on the screen is what the player sees last
+    surfacePresent(hostNow());  // what the game left on the screen is what the player sees last
     closeTerminal();
     endProcess(code, finalText);
 }

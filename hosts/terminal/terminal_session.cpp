@@ -29,6 +29,7 @@ namespace {
 // standard error goes meanwhile.
 struct TerminalSession {
     bool screenActive = false;
+    bool modesMayBeLost = false;  // continued after a stop, or seen in the background: others had the terminal
     termios shellModes{};
     std::string restoreEscapes;  // for a fatal signal: attributes off, cursor shown, main screen back or cleared
     std::string clearEscape;     // a terminal without an alternate screen is left clear, the cursor at the top left
@@ -69,7 +70,8 @@ void openClosedStandardDescriptors() {
 void checkTerminalType() {
     int found = 0;
     const char* type = std::getenv("TERM");
-    std::string named = std::string("the terminal type \"") + (type ? type : "") + "\"";
+    if (type == nullptr || *type == '\0') refuse("TERM is not set; it must name the terminal's type (xterm-256color, say)");
+    std::string named = std::string("the terminal type \"") + type + "\"";
     if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {  // looked up first: a failed newterm leaks
         refuse("cannot drive " + named + "; check TERM");
     }
@@ -113,10 +115,16 @@ void giveBack() {
     if (!session.screenActive) return;
     session.screenActive = false;
     disarmEmergencyRestore();
+    // A game ending in the background restores too, rather than being stopped for touching the terminal.
+    sigset_t terminalOutput, before;
+    sigemptyset(&terminalOutput);
+    sigaddset(&terminalOutput, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &terminalOutput, &before);
     curs_set(1);
     endwin();
     std::fputs(session.clearEscape.c_str(), stdout);
     std::fflush(stdout);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     releaseStderr();
 }
 
@@ -162,8 +170,29 @@ void suspendTerminal() {
     giveBack();
     std::signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until the shell continues the process
-    relaySignal(SIGTSTP);
-    takeOver();
+    relaySignal(SIGTSTP);  // terminalInHand takes the terminal over again, once it is the game's
+}
+
+void terminalContinued() { session.modesMayBeLost = true; }
+
+// A stop from outside (SIGSTOP) gives the terminal back to the shell without the game hearing of
+// it, and the shell puts its own modes in; the game must set its own again before it reads.
+bool terminalInHand() {
+    pid_t owner = tcgetpgrp(STDIN_FILENO);
+    if (owner != -1 && owner != getpgrp()) {  // -1: no controlling terminal to share, always the game's
+        session.modesMayBeLost = true;
+        return false;
+    }
+    if (!session.screenActive) {
+        takeOver();  // after a suspend; the next present enters the screen and the modes again
+    } else if (session.modesMayBeLost) {
+        reset_prog_mode();
+        keypad(stdscr, TRUE);
+        switchMouseReportsOff();
+        updateTerminalSize();
+    }
+    session.modesMayBeLost = false;
+    return true;
 }
 
 void updateTerminalSize() {

@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "hosts/shared/host_loop.h"
@@ -24,6 +26,12 @@ void widenToRgba(std::span<const std::uint8_t, rasterBytes> rgb, const PixelRect
         }
     }
 }
+
+// The page reads the rectangles as four 32-bit integers each, in this order, one after another.
+static_assert(sizeof(int) == 4 && std::is_standard_layout_v<PixelRect> && sizeof(PixelRect) == 4 * sizeof(int) &&
+                  alignof(PixelRect) == alignof(int) && offsetof(PixelRect, x) == 0 && offsetof(PixelRect, y) == 4 &&
+                  offsetof(PixelRect, width) == 8 && offsetof(PixelRect, height) == 12,
+              "PixelRect is not four packed 32-bit integers x, y, width, height");
 
 // The whole frame and the rectangles (x, y, width, height each) of it that changed.
 EM_JS(void, pagePresent, (const std::uint8_t* pixels, int width, int height, const PixelRect* rects, int count), {

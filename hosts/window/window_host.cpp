@@ -34,7 +34,7 @@ Font loadFont() {
 }  // namespace
 
 void hostStart() {
-    checkSeedSetting();
+    checkSeedSetting("kestrom-window");
     Font font = loadFont();
     openWindow(font);
     relaySignalsAsEvents();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "hosts/shared/quiet_stderr.h"
 #include "hosts/shared/signals.h"
 #include "hosts/window/icon.h"
 #include "hosts/window/window_layout.h"
@@ -145,7 +146,15 @@ void openWindow(const Font& font) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_DEFAULT);
     // The game's own signal handling (hosts/shared/signals.h) stands in for SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen("video");
+    ignoreErrorsOfWindowsGone();
+    bool videoStarted = false;
+    {
+        // The display libraries tell of each display they did not find (Wayland's of a missing
+        // XDG_RUNTIME_DIR, say): the game's own line says what failed.
+        QuietStderr quiet;
+        videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!videoStarted) cannotOpen("video");
     refuseInvisibleDriver();
     Frame start = desktopFrame();
     screen.window = SDL_CreateWindow("kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width, start.height,

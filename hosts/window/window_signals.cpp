@@ -15,7 +15,7 @@ Uint32 signalEvent = static_cast<Uint32>(-1);
 int postSignals(void*) {
     pollfd relay{signalPipe(), POLLIN, 0};
     for (;;) {
-        if (poll(&relay, 1, -1) < 0 && errno != EINTR) return 0;
+        if (poll(&relay, 1, signalWaitBound(-1)) < 0 && errno != EINTR) return 0;
         while (int signal = takeSignal()) {
             SDL_Event event{};
             event.type = signalEvent;

@@ -13,6 +13,13 @@ int endForLostDisplay(Display* display) {
     return 0;
 }
 
+XErrorHandler earlierErrorHandler = nullptr;
+
+int ignoreBadWindow(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || earlierErrorHandler == nullptr) return 0;
+    return earlierErrorHandler(display, error);
+}
+
 std::optional<SDL_SysWMinfo> x11Info(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -34,3 +41,5 @@ void onLostX11Display(SDL_Window* window, void (*lost)(const char* displayName))
     lostDisplay = lost;
     XSetIOErrorHandler(endForLostDisplay);
 }
+
+void ignoreErrorsOfWindowsGone() { earlierErrorHandler = XSetErrorHandler(ignoreBadWindow); }

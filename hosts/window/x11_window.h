@@ -18,3 +18,10 @@ std::optional<WindowSize> x11WindowSize(SDL_Window* window);
 // From now on a lost X display calls lost(its name) in place of Xlib's message and exit code 1;
 // lost must end the program without another call to the display.
 void onLostX11Display(SDL_Window* window, void (*lost)(const char* displayName));
+
+// Before SDL's video starts (SDL puts back at its end the handler it found): from then on an X
+// request about a window that is gone fails without a word, instead of ending the program with
+// Xlib's message and exit code 1. SDL wakes its event wait with a message to the window, sent on
+// a connection of its own, which the X server may take only after the window was destroyed; the
+// error then surfaces as SDL closes that connection, once the game has ended.
+void ignoreErrorsOfWindowsGone();

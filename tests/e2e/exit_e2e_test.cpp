@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,26 @@ TEST(FoundationExit, CtrlCAndSignalsRestoreTheTerminalAtAnyMoment) {
 }
 
 // A broken pipe or a file grown too large is reported by the write that failed: the game goes on.
+// With no descriptor to spare for the signal pipe (four descriptors at most: the standard streams
+// and one), the ending signals still end the game as they do with it.
+TEST(FoundationExit, EndingSignalsEndTheGameWithoutASignalPipe) {
+    struct Case {
+        int signal;
+        int status;
+    } const cases[] = {{SIGINT, 255}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+    for (const Case& ending : cases) {
+        SCOPED_TRACE(strsignal(ending.signal));
+        TmuxGame game({}, {}, 80, 25, {}, {.launcher = "prlimit --nofile=4 --"});
+        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+        int pid = game.processId();
+        ASSERT_GT(pid, 0);
+        kill(pid, ending.signal);
+        EXPECT_EQ(game.waitForExit(3s), ending.status);
+        EXPECT_TRUE(game.terminalModesAsBefore()) << "stty -a differs from before the game";
+        EXPECT_TRUE(game.terminalIntact());
+    }
+}
+
 TEST(FoundationExit, SignalsOfAFailedWriteAreIgnored) {
     for (int signal : {SIGPIPE, SIGXFSZ}) {
         SCOPED_TRACE(strsignal(signal));
@@ -104,7 +125,7 @@ std::string paneText(TmuxGame& game) {
 
 TEST(FoundationExit, RefusesATerminalItCannotUse) {
     struct Case {
-        const char* environment;
+        const char* setting;  // an environment entry, or "-u NAME" for a variable unset
         const char* message;
     } cases[] = {
         {"LC_ALL=C", "kestrom: the locale \"C\" set by LC_ALL has the character set ANSI_X3.4-1968, not UTF-8; "
@@ -115,11 +136,15 @@ TEST(FoundationExit, RefusesATerminalItCannotUse) {
                   "not UTF-8; try LANG=C.UTF-8"},
         {"TERM=kestrom-unknown-terminal", "cannot drive the terminal type \"kestrom-unknown-terminal\"; check TERM"},
         {"TERM=dumb", "kestrom: the terminal type \"dumb\" cannot place the cursor; check TERM"},
+        {"-u TERM", "kestrom: TERM is not set; it must name the terminal's type (xterm-256color, say)"},
+        {"TERM=", "kestrom: TERM is not set; it must name the terminal's type (xterm-256color, say)"},
         {"KESTROM_SEED=tomorrow", "kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615"},
     };
     for (const Case& refusal : cases) {
-        SCOPED_TRACE(refusal.environment);
-        TmuxGame game({refusal.environment});
+        SCOPED_TRACE(refusal.setting);
+        bool unset = std::string_view(refusal.setting).starts_with("-u ");
+        TmuxGame game(unset ? std::vector<std::string>{} : std::vector<std::string>{refusal.setting}, {}, 80, 25, {},
+                      {.launcher = unset ? std::string("env ") + refusal.setting : ""});
         EXPECT_EQ(game.waitForExit(5s), 2);
         EXPECT_NE(paneText(game).find(refusal.message), std::string::npos) << paneText(game);
         EXPECT_TRUE(game.terminalIntact());

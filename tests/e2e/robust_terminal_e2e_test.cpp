@@ -140,6 +140,20 @@ struct PasteCase {
 
 void PrintTo(const PasteCase& paste, std::ostream* os) { *os << paste.prompt; }
 
+// The game's first key opens the sound device (about 1 MB of SDL's threads and buffers): at the
+// name prompt a key is typed and erased, and the device seen open (its thread), before the paste,
+// so that the paste's figure is the paste's alone.
+void typeTheFirstKey(TmuxGame& game) {
+    std::optional<long> threads = game.processValue("status", "Threads");
+    ASSERT_TRUE(threads);
+    game.sendText("x");
+    ASSERT_TRUE(game.waitForText(43, 19, "x"));
+    game.sendKeys("BSpace");
+    ASSERT_TRUE(game.waitForText(43, 19, " "));
+    ASSERT_TRUE(game.waitFor([&] { return game.processValue("status", "Threads").value_or(0) > *threads; }))
+        << "the sound device did not open";
+}
+
 void openFileNamePrompt(TmuxGame& game, std::string_view commandKey) {
     game.sendKeys(commandKey);
     ASSERT_TRUE(game.waitForText(31, 17, "Введите имя файла : "));
@@ -156,7 +170,10 @@ void expectAStakeTaken(TmuxGame& game) {
 
 const PasteCase pasteCases[] = {
     {"name",
-     [](TmuxGame& game) { ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s)); },
+     [](TmuxGame& game) {
+         ASSERT_TRUE(game.waitForText(32, 19, "Ваше имя : ", 10s));
+         ASSERT_NO_FATAL_FAILURE(typeTheFirstKey(game));
+     },
      "Иван Петров ivan ", 43, 19, "Иван Петров ivan",
      [](TmuxGame& game) {
          game.sendKeys("BSpace");
@@ -199,8 +216,7 @@ class Paste : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(Paste, KeepsWhatThePromptHoldsAndTheGameGoesOn) {
     const PasteCase& paste = GetParam();
-    // Without sound: the audio device opening at the first key would count in the peak.
-    TmuxGame game({"SDL_AUDIODRIVER=none"});
+    TmuxGame game;
     ASSERT_NO_FATAL_FAILURE(paste.open(game));
     std::optional<long> peakBefore = game.processValue("status", "VmHWM");
     ASSERT_TRUE(peakBefore);

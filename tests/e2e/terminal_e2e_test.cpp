@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tmux_harness.h"
 #include "tmux_steps.h"
@@ -112,6 +114,53 @@ TEST(TerminalHost, RedrawsEverythingWhenContinued) {
     kill(pid, SIGCONT);
     EXPECT_TRUE(game.waitForText(31, 5, "Ваши деньги-10000"));
     EXPECT_TRUE(game.waitForText(27, 2, "Ardenvolke  Zemru  1997"));
+}
+
+// The state letter of /proc/PID/stat: 'T' for a process stopped.
+char processState(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+// A stop from outside (SIGSTOP) hands the terminal to the player's shell, which puts its own modes
+// in. Continued in the foreground at once, or first in the background (where the game must leave
+// the terminal to the shell, and not be stopped for reading it), the game takes its modes back:
+// the digits reach the stake line and Enter spins.
+TEST(TerminalHost, AStopFromOutsideGivesTheKeysBackOnContinue) {
+    const std::vector<std::vector<std::string>> waysBack = {{"fg"}, {"bg", "fg"}};
+    for (const auto& commands : waysBack) {
+        SCOPED_TRACE(commands.size() == 1 ? "fg" : "bg, then fg");
+        TmuxGame game({}, {}, 80, 25, {}, {.interactiveShell = true});
+        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+        int pid = game.processId();
+        ASSERT_GT(pid, 0);
+        kill(pid, SIGSTOP);
+        ASSERT_TRUE(game.waitFor([&] { return screenShows(game, "Stopped"); })) << "the shell did not take the terminal";
+        for (const std::string& command : commands) {
+            game.sendText(command);
+            game.sendKeys("Enter");
+            if (command != "bg") continue;
+            game.sendText("echo the-shell-reads-this");
+            game.sendKeys("Enter");
+            EXPECT_TRUE(game.waitFor([&] {
+                for (const std::string& line : game.screenLines()) {
+                    if (line.rfind("the-shell-reads-this", 0) == 0) return true;
+                }
+                return false;
+            })) << "the game in the background took the shell's keys";
+            std::this_thread::sleep_for(1s);  // long enough to be stopped for touching the terminal
+            EXPECT_NE(processState(pid), 'T') << "stopped in the background";
+        }
+        ASSERT_TRUE(game.waitForText(31, 5, "Ваши деньги-10000")) << "not redrawn";
+        game.sendText("42");
+        EXPECT_TRUE(game.waitForText(43, 7, "42 ")) << "the digits did not reach the stake line";
+        game.sendKeys("Enter");
+        EXPECT_TRUE(game.waitFor([&] { return purseShown(game) == 9958; })) << "Enter started no spin";
+        kill(pid, SIGTERM);
+        EXPECT_TRUE(game.waitFor([&] { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }));
+    }
 }
 
 TEST(TerminalHost, CtrlZGivesTheTerminalBackAndTheGameGoesOn) {

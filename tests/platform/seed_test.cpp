@@ -32,7 +32,7 @@ TEST(Seed, OnlyADecimalNumberWithin64BitsNamesASeed) {
 
 TEST(Seed, TheVariableFixesTheStartSeed) {
     SeedVariable variable("866");
-    checkSeedSetting();
+    checkSeedSetting("kestrom");
     EXPECT_EQ(startSeed(), 866u);
 }
 
@@ -40,13 +40,13 @@ TEST(Seed, WithoutTheVariableTheSeedIsTheTimeOfDay) {
     for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
         std::optional<SeedVariable> variable;
         if (unset != nullptr) variable.emplace(unset);
-        checkSeedSetting();  // an empty value is no setting: nothing to refuse
+        checkSeedSetting("kestrom");  // an empty value is no setting: nothing to refuse
         EXPECT_LT(startSeed(), 24u * 60 * 60 * 1000);
     }
 }
 
 TEST(SeedDeathTest, AValueThatNamesNoSeedIsRefusedWithoutEchoingIt) {
     SeedVariable variable("\x1b[2Jtomorrow");
-    EXPECT_EXIT(checkSeedSetting(), testing::ExitedWithCode(2),
-                "^kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n$");
+    EXPECT_EXIT(checkSeedSetting("kestrom-window"), testing::ExitedWithCode(2),
+                "^kestrom-window: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n$");
 }

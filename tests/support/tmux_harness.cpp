@@ -172,7 +172,8 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
     std::filesystem::create_directory(directory_);
 
     // Silent unless a test asks for a sound driver: a developer's sound card stays quiet.
-    std::string game = "env -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8 SDL_AUDIODRIVER=dummy";
+    std::string game = options.launcher.empty() ? "" : options.launcher + " ";
+    game += "env -u LANGUAGE -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LANG=C.UTF-8 SDL_AUDIODRIVER=dummy";
     for (const std::string& entry : environment) game += " " + shellQuote(entry);
     game += " " + shellQuote(kestromBinary());
     for (const std::string& argument : arguments) game += " " + shellQuote(argument);
@@ -184,13 +185,18 @@ TmuxGame::TmuxGame(std::vector<std::string> environment, std::vector<std::string
                           "; exec sleep 100000";
     wrapper = "stty -a > " + shellQuote(root_ + "/stty.before") + " 2>&1; " + wrapper;
     std::string screenOption = options.alternateScreen ? "" : " \\; set-option -g -w alternate-screen off";
+    std::string paneCommand = options.interactiveShell ? "exec env PS1='$ ' bash --norc --noprofile -i" : wrapper;
     tmux("start-server \\; set-option -g default-terminal tmux-256color \\; set-option -g default-shell /bin/sh" +
          screenOption + " \\; new-session -d -s game -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-         shellQuote(wrapper));
+         shellQuote(paneCommand));
     if (trimmed(tmux("display-message -p -t game '#{pane_pid}'")).empty()) {
         tmux("kill-server");
         std::filesystem::remove_all(root_);
         throw std::runtime_error("tmux did not start the game's session; is tmux installed?");
+    }
+    if (options.interactiveShell) {
+        sendText("cd " + shellQuote(directory_) + " && " + game);
+        sendKeys("Enter");
     }
 }
 

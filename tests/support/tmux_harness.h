@@ -24,7 +24,12 @@ struct ScreenCell {
 struct PaneOptions {
     std::string redirections = {};  // shell redirections after the command line, "2>&-" say
     std::string prelude = {};       // a shell command the pane runs before the game
+    std::string launcher = {};      // a command the game is run through ("prlimit --nofile=4 --", say)
     bool alternateScreen = true;    // off: the pane ignores the switch, so what the game showed last stays
+    // On: the game is typed at the prompt ("$ ") of an interactive bash with job control, which
+    // stops it and takes the terminal back as a player's shell does; its exit status is not kept
+    // (a stopped game's command line goes on at once), so waitForExit does not see it.
+    bool interactiveShell = false;
 };
 
 using namespace std::chrono_literals;

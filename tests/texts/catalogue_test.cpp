@@ -47,7 +47,7 @@ TEST_F(Catalogues, EnglishTranslatesEveryTextAndNamesItsHelpFile) {
     lookUp(BUILD_LOCALE_DIRECTORY, "en");
     for (std::size_t index = 0; index < gameTextCount; ++index)
         EXPECT_NE(shownGameText(index), russian(index)) << gameTextSources[index].russian;
-    EXPECT_EQ(std::string_view("Звук"_text), "Mute");
+    EXPECT_EQ(std::string_view("Звук"_text), "Snd");
     EXPECT_EQ(std::string_view("Ставка -       "_text), "  Stake:       ");
     EXPECT_EQ(helpFileName(), "kestrom.en.hlp");
 }

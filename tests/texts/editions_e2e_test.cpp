@@ -48,7 +48,7 @@ const Edition english{"English",
                       {"Exit", "Your money: ", "  Stake: ", "Your name: ", "    Win  ", "    Loss  ",
                        "Enter a file name:  ", " already exists...   ", "...overwrite? 1/yes, 0/no", " not found.",
                        ": write error.", ": read error.", ": invalid name.", " Do you really want to quit?",
-                       "Sorry, you are out of money!", "   H E L P   ", "ONE-ARMED BANDIT",
+                       "Sorry, your game is over!", "   H E L P   ", "ONE-ARMED BANDIT",
                        "  Press Enter to continue", "Enlarge the terminal to 80 x 25 (now 70 x 20)"}};
 
 // The edition's environment, with its locale when it names one (none when it cannot be had).

@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { navigate, evaluate, pressKey } from './browser.mjs';
+import { waitUntil } from './listening.mjs';
 import {
   site, onPage, waitFor, waitForText, purse, enterName, desktopSave, saveAs, loadAs, waitForNote, uploadFile,
   listedSaves, nameFile,
@@ -28,6 +29,17 @@ test('a save whose name starts with "." outlives a reload like any other', { tim
     await loadAs(page, name);
     await waitForText(page, 32, 19, 'Ваше имя : Иван');
   }
+}));
+
+// The list follows the game's own saves in the same tab: each one is listed once the game has it
+// in place, an overwrite listed once.
+test('a save the game makes is listed at once, without a reload', { timeout: 60000 }, () => onPage('', async (page) => {
+  await enterName(page, 'Иван');
+  await saveAs(page, 'ПЕРВАЯ');
+  await waitUntil(page, 'ПЕРВАЯ.sav listed', `document.getElementById('saves').options.length === 1`, 5000);
+  await saveAs(page, 'ВТОРАЯ');
+  await waitUntil(page, 'ВТОРАЯ.sav listed', `document.getElementById('saves').options.length === 2`, 5000);
+  assert.deepEqual(await listedSaves(page), ['ВТОРАЯ.sav', 'ПЕРВАЯ.sav']);
 }));
 
 // A browser that keeps nothing for the page: a save is reported as the failed write it is, is not

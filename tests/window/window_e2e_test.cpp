@@ -311,10 +311,12 @@ TEST(WindowStart, WithoutADisplayAFontOrASeedItSaysSoInOneLineAndDrawsNothing) {
         {{"DISPLAY=:9999"}, "kestrom-window: cannot open a window (video: "},
         {{"KESTROM_FONT=/nonexistent.psf"}, "kestrom-window: font /nonexistent.psf: No such file or directory\n"},
         {{"KESTROM_FONT=" CABINET_GOLDEN}, "kestrom-window: font " CABINET_GOLDEN ": not a PSF font\n"},
-        {{"KESTROM_SEED=tomorrow"}, "kestrom: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n"},
+        {{"KESTROM_SEED=tomorrow"}, "kestrom-window: KESTROM_SEED must be a decimal number from 0 to 18446744073709551615\n"},
         // Logged in over ssh: no display named, SDL left to choose its driver; the session's runtime
         // directory holds no compositor's socket.
         {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=/nonexistent"},
+         "kestrom-window: cannot open a window (video: DISPLAY and WAYLAND_DISPLAY name no display that answers)\n"},
+        {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
          "kestrom-window: cannot open a window (video: DISPLAY and WAYLAND_DISPLAY name no display that answers)\n"},
     };
     for (const Case& c : cases) {
