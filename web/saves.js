@@ -104,14 +104,18 @@ export function createSaves(onChange) {
         });
     },
     // The game's hostStoreFile: the file written stands for target, a save in the saves directory.
-    // Told it is stored, the game renames it into place before it next hands control back to the
-    // page, so the list is read again in a task of its own, after that.
+    // Once it is stored the list shows it at once: the file is put in place here with the bytes
+    // stored, and the game's rename that follows replaces it with the same bytes.
     async storeFile(written, target) {
       const absolute = target.startsWith('/') ? target : `${FS.cwd()}/${target}`;
       const name = absolute.slice(savesDirectory.length + 1);
       if (!absolute.startsWith(`${savesDirectory}/`) || !isPlainName(name)) return false;
-      const stored = await store(name, FS.readFile(written));
-      if (stored) setTimeout(onChange, 0);
+      const bytes = FS.readFile(written);
+      const stored = await store(name, bytes);
+      if (stored) {
+        put(name, bytes);
+        onChange();
+      }
       return stored;
     },
     names,

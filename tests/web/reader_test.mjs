@@ -46,7 +46,7 @@ const editions = [
       'Do you really want to quit? 0 - no, any other key - yes', 'The game goes on', 'Sound off', 'Sound on',
       'Enter a file name:', 'igra.sav saved.', 'Enter a file name:', 'Cancelled.',
       'Enter a file name:', 'nofile.sav not found.', 'Enter a file name:', 'igra.sav loaded.',
-      /^H E L P\n/, 'Your money: 10200 Stake:', 'Sorry, you are out of money!',
+      /^H E L P\n/, 'Your money: 10200 Stake:', 'Sorry, your game is over!',
     ],
   },
 ];
