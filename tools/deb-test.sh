@@ -19,8 +19,8 @@ else
   exit 1
 fi
 packages=(kestrom kestrom-window kestrom-data)
-installed=$(dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
-            awk '$1 == "ii" { print $2 }')
+installed=$( (dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true) |
+            awk '$1 == "ii" { print $2 }')  # dpkg-query fails when one of them is unknown
 purge() {
   local package purged=()
   for package in "${packages[@]}"; do
