@@ -4,7 +4,8 @@
 # make play   installs what the game needs, builds the game alone and starts it in the current directory
 # make window the same for the game in a window of its own (kestrom-window)
 # make test   installs what the tests need too, builds everything and runs every test (plain and
-#             sanitized builds, and 5 s of each fuzz target)
+#             sanitized builds, 5 s of each fuzz target, the web page's tests, and the Debian
+#             packages built, checked and tested installed when a tracked file changed)
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
 # make web    builds the game as a static web page in build-web/site (serve it: see README)
 # make dist   writes the source release build-dist/kestrom-VERSION.tar.gz from the files git tracks
@@ -119,7 +120,7 @@ deb-test:
 	bash tools/deb-test.sh $(DEB)
 
 # make test's package step: make deb and make deb-test, skipped when the files git tracks are
-# the ones they last passed with (a digest of them in build-deb/passed).
+# the ones they last passed with (their git tree, in build-deb/passed).
 package-check:
 	@bash tools/package-check.sh $(DEB)
 
@@ -127,7 +128,7 @@ deps:
 	@bash tools/install-deps.sh
 
 test-deps:
-	@bash tools/install-deps.sh test web
+	@bash tools/install-deps.sh test web deb
 
 web-deps:
 	@bash tools/install-deps.sh web
