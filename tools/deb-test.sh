@@ -10,14 +10,8 @@ set -euo pipefail
 directory=$1
 changes=$(ls "$directory"/kestrom_*_"$(dpkg --print-architecture)".changes 2>/dev/null) ||
   { echo "kestrom: no packages in $directory: make deb first" >&2; exit 1; }
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
-  echo "kestrom: autopkgtest installs the packages: run as root or install sudo" >&2
-  exit 1
-fi
+sudo=  # autopkgtest and dpkg install and remove: as root, or through sudo
+[ "$(id -u)" -eq 0 ] || sudo=sudo
 packages=(kestrom kestrom-window kestrom-data)
 installed=$( (dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true) |
             awk '$1 == "ii" { print $2 }')  # dpkg-query fails when one of them is unknown
@@ -26,8 +20,8 @@ purge() {
   for package in "${packages[@]}"; do
     grep -qx "$package" <<<"$installed" || purged+=("$package")
   done
-  "${as_root[@]}" dpkg --purge "${purged[@]}" >/dev/null 2>&1 || true
+  $sudo dpkg --purge "${purged[@]}" >/dev/null 2>&1 || true
 }
 trap purge EXIT
 rm -rf "$directory/autopkgtest"
-"${as_root[@]}" autopkgtest --output-dir "$directory/autopkgtest" "$changes" -- null
+$sudo autopkgtest --output-dir "$directory/autopkgtest" "$changes" -- null
