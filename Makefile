@@ -12,6 +12,7 @@
 # make deb    builds the Debian source and binary packages with Debian's tools in build-deb/, from
 #             that release, and checks them with lintian
 # make deb-test  runs the packages' own tests (debian/tests) against them, installed on this machine
+# make deb-clean-test  builds, installs, plays and purges them in clean Debian chroots
 BUILD      := build
 SANITIZED  := build-sanitize
 FUZZ       := build-fuzz
@@ -26,7 +27,7 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
 .PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test dist deb \
-        deb-test package-check
+        deb-test deb-clean-test package-check
 
 # A build directory already configured keeps its options; a new one builds the games for PREFIX
 # without the tests.
@@ -118,6 +119,12 @@ deb: deb-deps dist
 # purged again afterwards, unless they were installed before.
 deb-test:
 	bash tools/deb-test.sh $(DEB)
+
+# The packages in clean bookworm systems (chroots): built there with the Build-Depends alone,
+# installed (the terminal game asking nothing), played by a user, purged. Needs root and Debian's
+# mirror; the minimal system made by debootstrap is kept in build-chroot/.
+deb-clean-test:
+	bash tools/clean-system-test.sh $(DEB) build-chroot
 
 # make test's package step: make deb and make deb-test, skipped when the files git tracks are
 # the ones they last passed with (their git tree, in build-deb/passed).
