@@ -49,6 +49,7 @@ echo "== the source package built in a clean system with its Build-Depends alone
 system
 cp "$packages"/kestrom_"${version%-*}".orig.tar.* "$packages"/kestrom_"$version".debian.tar.* \
    "$packages"/kestrom_"$version".dsc "$root/home/player/"
+inside chown -R player: /home/player
 quietly inside env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends build-essential dpkg-dev
 quietly asPlayer "cd ~ && dpkg-source -x kestrom_$version.dsc source"
 quietly inside env DEBIAN_FRONTEND=noninteractive sh -c "cd /home/player/source && apt-get build-dep -y --no-install-recommends ."
@@ -58,19 +59,18 @@ echo "built in $((SECONDS - start)) s: $(cd "$root/home/player" && ls ./*.deb | 
 
 echo "== the terminal game installed, then the window game, played, purged"
 system
-mkdir "$root/debs" && cp "$packages"/kestrom_"${version}"_"$arch".deb "$packages"/kestrom-data_"$version"_all.deb \
-  "$packages"/kestrom-window_"$version"_"$arch".deb "$root/debs/"
+mkdir "$root/tmp/debs" && cp "$packages"/kestrom_"${version}"_"$arch".deb "$packages"/kestrom-data_"$version"_all.deb \
+  "$packages"/kestrom-window_"$version"_"$arch".deb "$root/tmp/debs/"
 terminal=(./kestrom_"${version}"_"$arch".deb ./kestrom-data_"$version"_all.deb)
-inside find / -xdev -path /proc -prune -o -print | sort >"$root/tmp/before"
-brought=$(inside sh -c "cd /debs && apt-get install --simulate ${terminal[*]}" | awk '$1 == "Inst" { print $2 }')
+brought=$(inside sh -c "cd /tmp/debs && apt-get install --simulate ${terminal[*]}" | awk '$1 == "Inst" { print $2 }')
 echo "the terminal game brings $(wc -l <<<"$brought") packages"
 ! grep -qx -e console-data -e kbd -e console-common <<<"$brought" || fail "the terminal game brings console-data"
-inside sh -c "cd /debs && DEBIAN_FRONTEND=readline apt-get install -y ${terminal[*]}" </dev/null >"$root/install.log" 2>&1 ||
+inside sh -c "cd /tmp/debs && DEBIAN_FRONTEND=readline apt-get install -y ${terminal[*]}" </dev/null >"$root/install.log" 2>&1 ||
   fail "the terminal game does not install: $(tail -n 20 "$root/install.log")"
 # debconf shows each package whose questions it asks under a heading "Configuring PACKAGE".
 ! grep -A 12 '^Configuring ' "$root/install.log" || fail "the terminal game's install asks the questions above"
 echo "the terminal game installs asking nothing"
-quietly inside env DEBIAN_FRONTEND=noninteractive apt-get install -y ./debs/kestrom-window_"$version"_"$arch".deb
+quietly inside env DEBIAN_FRONTEND=noninteractive apt-get install -y /tmp/debs/kestrom-window_"$version"_"$arch".deb
 quietly inside env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends tmux xvfb python3 man-db
 cp -r "$packages/kestrom-${version%-*}/debian/tests" "$root/tests"
 chmod 1777 "$root/tmp"
