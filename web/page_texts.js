@@ -20,8 +20,7 @@ const texts = {
     fault: 'The game stopped on an internal error. Press a key or touch the screen to play again.',
     noStart: 'The game could not start:',
     licence: 'Free software: <a href="COPYING.txt">GNU GPL 2 or later</a> · '
-      + 'screen font: console-data\'s cp866-8x16 (<a href="font-notice.txt">notice</a>) · '
-      + '<a href="third-party-notice.txt">Emscripten, musl, libc++</a>',
+      + 'notices: <a href="font-notice.txt">screen font</a>, <a href="third-party-notice.txt">Emscripten, musl, libc++</a>',
   },
   ru: {
     title: 'kestrom — однорукий бандит',
@@ -41,8 +40,7 @@ const texts = {
     fault: 'Игра остановилась из-за внутренней ошибки. Нажмите клавишу или коснитесь экрана, чтобы сыграть снова.',
     noStart: 'Игра не смогла начаться:',
     licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
-      + 'шрифт экрана: cp866-8x16 из console-data (<a href="font-notice.txt">примечание</a>) · '
-      + '<a href="third-party-notice.txt">Emscripten, musl, libc++</a>',
+      + 'примечания: <a href="font-notice.txt">шрифт экрана</a>, <a href="third-party-notice.txt">Emscripten, musl, libc++</a>',
   },
 };
 
