@@ -4,24 +4,32 @@
 # make play   installs what the game needs, builds the game alone and starts it in the current directory
 # make window the same for the game in a window of its own (kestrom-window)
 # make test   installs what the tests need too, builds everything and runs every test (plain and
-#             sanitized builds, and 5 s of each fuzz target)
+#             sanitized builds, 5 s of each fuzz target, the web page's tests, and the Debian
+#             packages built, checked and tested installed when a tracked file changed)
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
 # make web    builds the game as a static web page in build-web/site (serve it: see README)
-# make deb    builds the Debian package with Debian's tools in build-deb/, and checks it with lintian
+# make dist   writes the source release build-dist/kestrom-VERSION.tar.gz from the files git tracks
+# make deb    builds the Debian source and binary packages with Debian's tools in build-deb/, from
+#             that release, and checks them with lintian
+# make deb-test  runs the packages' own tests (debian/tests) against them, installed on this machine
+# make deb-clean-test  builds, installs, plays and purges them in clean Debian chroots
 # make lint   builds everything and runs clang-tidy's checks (.clang-tidy) on the product's sources
 BUILD      := build
 SANITIZED  := build-sanitize
 FUZZ       := build-fuzz
 WEB        := build-web
 DEB        := build-deb
+DIST       := build-dist
+VERSION    := $(shell awk '/^project.kestrom VERSION / { print $$3 }' CMakeLists.txt)
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 600
 WERROR     := $(if $(CI),ON,OFF)
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
-.PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test deb \
-        lint plain-test-untimed sanitized-test fuzz-test web-test-untimed web-test-timed
+.PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test dist deb \
+        deb-test deb-clean-test package-check lint plain-test-untimed sanitized-test fuzz-test web-test-untimed \
+        web-test-timed
 
 # A build directory already configured keeps its options; a new one builds the games for PREFIX
 # without the tests.
@@ -30,8 +38,12 @@ all:
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 	cmake --build $(BUILD)
 
-install: all
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+# A build directory already configured for another prefix is configured again for this one, so
+# that the manual page and the paths built into the games name the prefix installed to.
+install:
+	@if test -f $(BUILD)/build.ninja; then cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null; fi
+	$(MAKE) --no-print-directory all PREFIX=$(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # A build directory already configured (by make test, say) keeps its options; a new one builds
 # without the tests. The game ends with 1 (game over, or leaving it) and 255 (Ctrl-Break): a
@@ -57,6 +69,7 @@ test: build
 	$(MAKE) --no-print-directory -j 4 --output-sync=target plain-test-untimed sanitized-test fuzz-test web-test-untimed
 	ctest --test-dir $(BUILD) --output-on-failure -L timed
 	$(MAKE) --no-print-directory web-test-timed
+	$(MAKE) --no-print-directory package-check
 	@echo "kestrom: every test passed in $$(( $$(date +%s) - $(TEST_START) )) s"
 
 plain-test-untimed:
@@ -109,21 +122,45 @@ tests/web/node_modules/axe-core/axe.min.js: tests/web/package.json tests/web/pac
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	touch $@
 
-# The package is built by dpkg-buildpackage in a copy of the tree, so that neither the package's
-# files nor debhelper's leave build-deb/; lintian must find no error and no warning (but the one
-# about the bugs an upload to the archive closes).
-deb: deb-deps
-	rm -rf $(DEB) && mkdir -p $(DEB)/kestrom
-	tar -cf - --exclude-vcs --exclude='./build*' --exclude='*.sav' . | tar -xf - -C $(DEB)/kestrom
-	cd $(DEB)/kestrom && dpkg-buildpackage -us -uc -b
-	lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs $(DEB)/kestrom_*.changes
-	@echo "kestrom: the package is $(DEB)/kestrom_$$(dpkg-parsechangelog -SVersion)_$$(dpkg --print-architecture).deb"
+dist:
+	@bash tools/dist.sh $(DIST)
+
+# The packages are built by dpkg-buildpackage from the release unpacked in build-deb/, with the
+# tracked debian/ added, as a packager builds them, so that neither their files nor debhelper's
+# leave build-deb/. lintian checks the source package and the binary ones, informational and
+# pedantic tags too; it must find no error and no warning, but the one about the bugs an upload
+# closes (the first upload closes none: that concerns only an upload to the archive).
+deb: deb-deps dist
+	rm -rf $(DEB) && mkdir -p $(DEB)
+	cp $(DIST)/kestrom-$(VERSION).tar.gz $(DEB)/kestrom_$(VERSION).orig.tar.gz
+	tar -xzf $(DEB)/kestrom_$(VERSION).orig.tar.gz -C $(DEB)
+	git archive "$$(bash tools/working-tree-commit.sh)" debian | tar -xf - -C $(DEB)/kestrom-$(VERSION)
+	cd $(DEB)/kestrom-$(VERSION) && dpkg-buildpackage -us -uc
+	lintian --pedantic --display-info --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs $(DEB)/kestrom_*.changes
+	@echo "kestrom: the packages are in $(DEB):" $$(cd $(DEB) && ls *.deb)
+
+# autopkgtest's null runner tests on this machine: it installs the packages built (and what the
+# tests need) with apt, as root, and runs debian/tests against them. The games' packages are
+# purged again afterwards, unless they were installed before.
+deb-test:
+	bash tools/deb-test.sh $(DEB)
+
+# The packages in clean bookworm systems (chroots): built there with the Build-Depends alone,
+# installed (the terminal game asking nothing), played by a user, purged. Needs root and Debian's
+# mirror; the minimal system made by debootstrap is kept in build-chroot/.
+deb-clean-test:
+	bash tools/clean-system-test.sh $(DEB) build-chroot
+
+# make test's package step: make deb and make deb-test, skipped when the files git tracks are
+# the ones they last passed with (their git tree, in build-deb/passed).
+package-check:
+	@bash tools/package-check.sh $(DEB)
 
 deps:
 	@bash tools/install-deps.sh
 
 test-deps:
-	@bash tools/install-deps.sh test web
+	@bash tools/install-deps.sh test web deb
 
 web-deps:
 	@bash tools/install-deps.sh web
@@ -133,4 +170,4 @@ deb-deps:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)
-	rm -rf $(FUZZ) $(WEB) $(DEB)
+	rm -rf $(FUZZ) $(WEB) $(DEB) $(DIST)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Puts the licence line at the top of every source file git knows that lacks it, in the comment
-# form of the file's language; a "#!" line, an XML declaration or an HTML doctype stays first.
+# Puts the licence line at the top of every source file git knows that names no licence, in the
+# comment form of the file's language; a "#!" line, an XML declaration or an HTML doctype stays first.
 # Data (test fixtures, fuzz seeds, the help texts the game shows), documentation and Debian's
 # own files that allow no comment are left as they are. Run from anywhere in the tree; prints
 # each file it changed.
@@ -47,7 +47,7 @@ def main():
         file = top / path
         text = file.read_text(encoding="utf-8")
         lines = text.splitlines(keepends=True)
-        if any(LINE in line for line in lines[:3]):
+        if any("SPDX-License-Identifier:" in line for line in lines[:3]):  # this or another licence
             continue
         at = 1 if lines and lines[0].startswith(KEPT_FIRST) else 0
         lines.insert(at, form.format(LINE) + "\n")

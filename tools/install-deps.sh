@@ -79,6 +79,11 @@ need deb command dh debhelper
 need deb library gtest libgtest-dev
 need deb command dpkg-buildpackage dpkg-dev
 need deb command lintian lintian
+# make dist archives the tracked files with git; make deb-test runs the packages' tests:
+need deb command git git
+need deb command autopkgtest autopkgtest
+# make deb-clean-test makes a clean Debian system to build and install the packages in:
+need deb file /usr/sbin/debootstrap debootstrap
 
 for group in $asked; do
   if [[ $known != *" $group "* ]]; then

@@ -24,7 +24,7 @@ const texts = {
     fault: 'The game stopped on an internal error. Press a key or touch the screen to play again.',
     noStart: 'The game could not start:',
     licence: 'Free software: <a href="COPYING.txt">GNU GPL 2 or later</a> · '
-      + 'screen font: console-data\'s cp866-8x16 (<a href="font-notice.txt">notice</a>)',
+      + 'notices: <a href="font-notice.txt">screen font</a>, <a href="third-party-notice.txt">Emscripten, musl, libc++</a>',
     refused: (name, value, rule) => `The address's ${name}=${value} is refused: the ${name} must be ${rule}. Change the address to play.`,
     rules: {},  // the game's own words
     uploadNotes: {
@@ -59,7 +59,7 @@ const texts = {
     fault: 'Игра остановилась из-за внутренней ошибки. Нажмите клавишу или коснитесь экрана, чтобы сыграть снова.',
     noStart: 'Игра не смогла начаться:',
     licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
-      + 'шрифт экрана: cp866-8x16 из console-data (<a href="font-notice.txt">примечание</a>)',
+      + 'примечания: <a href="font-notice.txt">шрифт экрана</a>, <a href="third-party-notice.txt">Emscripten, musl, libc++</a>',
     refused: (name, value, rule) => `Настройка адреса ${name}=${value} отклонена: ${name} должен быть ${rule}. Измените адрес, чтобы играть.`,
     rules: { seed: 'десятичным числом от 0 до 18446744073709551615' },
     uploadNotes: {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,8 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 }
 
 // A tmpfs mounted on a fresh directory while the object lives; mounted() is false where the
-// system does not let the test mount one (it needs root with CAP_SYS_ADMIN).
+// system does not let the test mount one (it needs root with CAP_SYS_ADMIN), and where
+// KESTROM_NO_MOUNTS is set: a package build mounts nothing on its build host, even as root.
 struct SmallTmpfs {
     fs::path path;
     std::string options;
@@ -62,7 +64,9 @@ struct SmallTmpfs {
 
     SmallTmpfs(fs::path where, std::string mountOptions) : path(std::move(where)), options(std::move(mountOptions)) {
         fs::create_directory(path);
-        if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        if (std::getenv("KESTROM_NO_MOUNTS") != nullptr)
+            failure = "KESTROM_NO_MOUNTS is set: this build mounts nothing";
+        else if (::mount("tmpfs", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
             failure = std::strerror(errno);
     }
     ~SmallTmpfs() {
@@ -70,7 +74,7 @@ struct SmallTmpfs {
     }
     bool mounted() const { return failure.empty(); }
     std::string skipReason() const {
-        return "cannot mount a tmpfs here (" + failure + "); as root, nothing else makes the file system refuse a save";
+        return "no tmpfs mounted here (" + failure + "); as root, nothing else makes the file system refuse a save";
     }
     bool makeReadOnly() const {
         return ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, options.c_str()) == 0;

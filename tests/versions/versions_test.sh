@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The build's version is the one version everywhere: what each program's -V prints, the first
-# entry of debian/changelog, the newest release of the AppStream file and of NEWS.md.
+# entry of debian/changelog (its upstream part), the newest release of the AppStream file and of NEWS.md.
 # Usage: versions_test.sh VERSION SOURCE_DIRECTORY PROGRAM...
 set -euo pipefail
 
@@ -21,7 +21,12 @@ agrees() {
 for program in "$@"; do
   agrees "$(basename "$program") -V" "$("$program" -V | sed -n "s/^$(basename "$program") //p")"
 done
-agrees debian/changelog "$(sed -n '1s/^kestrom (\([^)]*\)).*/\1/p' "$source/debian/changelog")"
+# The upstream part of a Debian version: without the epoch ("2:"), the Debian revision ("-1",
+# "-1+b1", "-1.1"), and a native version's binNMU or NMU suffix ("+b1", "+nmu1").
+upstreamPart() { sed -E 's/^[0-9]+://; s/-[^-]*$//; s/\+(b|nmu)[0-9]+$//' <<<"$1"; }
+# A source release (make dist) has no debian/: the Debian source package adds it.
+[ ! -e "$source/debian" ] ||
+  agrees debian/changelog "$(upstreamPart "$(sed -n '1s/^kestrom (\([^)]*\)).*/\1/p' "$source/debian/changelog")")"
 # The releases are listed newest first.
 agrees "the AppStream file" \
   "$(grep -m 1 -o '<release version="[^"]*"' "$source/data/org.kestrom.kestrom.metainfo.xml" | cut -d '"' -f 2)"
