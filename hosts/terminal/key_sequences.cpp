@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "hosts/terminal/key_sequences.h"
 
-#include <curses.h>
-#include <term.h>
+#include "hosts/terminal/terminfo.h"
 
 #include <string>
 #include <vector>
@@ -81,8 +80,8 @@ KeyEvent findKeySequence(std::string_view sequence) {
 void registerKeySequences() {
     terminalSequences.clear();
     for (const Capability& capability : keyCapabilities) {
-        const char* sequence = tigetstr(capability.name);
-        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || sequence[0] != '\033') continue;
+        std::string sequence = terminfoString(capability.name);
+        if (sequence.empty() || sequence[0] != '\033') continue;
         terminalSequences.push_back({sequence, capability.key});
     }
 }

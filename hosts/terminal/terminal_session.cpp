@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -20,6 +19,7 @@
 #include "hosts/terminal/key_sequences.h"
 #include "hosts/terminal/locale_check.h"
 #include "hosts/terminal/renderer.h"
+#include "hosts/terminal/terminfo.h"
 #include "hosts/shared/signals.h"
 #include "hosts/terminal/emergency_restore.h"
 
@@ -46,17 +46,6 @@ TerminalSession session;
     std::exit(2);
 }
 
-// A string capability, without its padding ("$<50>"): written directly, not through tputs.
-std::string capability(const char* name) {
-    char* found = tigetstr(name);
-    std::string text = found != nullptr && found != reinterpret_cast<char*>(-1) ? found : "";
-    for (std::size_t padding; (padding = text.find("$<")) != std::string::npos;) {
-        std::size_t end = text.find('>', padding);
-        text.erase(padding, end == std::string::npos ? std::string::npos : end - padding + 1);
-    }
-    return text;
-}
-
 // A closed descriptor 0-2 would be taken by the first file the host opens (the signal pipe, say)
 // and then overwritten as a standard stream; so each is opened on /dev/null first.
 void openClosedStandardDescriptors() {
@@ -68,16 +57,15 @@ void openClosedStandardDescriptors() {
 // The terminal type must be known and able to place the cursor; its alternate screen, if it has
 // one, keeps the shell's screen apart from the game's.
 void checkTerminalType() {
-    int found = 0;
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') refuse("TERM is not set; it must name the terminal's type (xterm-256color, say)");
     std::string named = std::string("the terminal type \"") + type + "\"";
-    if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {  // looked up first: a failed newterm leaks
+    if (!loadTerminfo()) {  // looked up first: a failed newterm leaks
         refuse("cannot drive " + named + "; check TERM");
     }
-    bool placesCursor = !capability("cup").empty();
-    if (capability("smcup").empty()) session.clearEscape = capability("clear");
-    del_curterm(cur_term);
+    bool placesCursor = !terminfoString("cup").empty();
+    if (terminfoString("smcup").empty()) session.clearEscape = terminfoString("clear");
+    unloadTerminfo();
     if (!placesCursor) refuse(named + " cannot place the cursor; check TERM");
 }
 
@@ -151,7 +139,7 @@ void openTerminal() {
     prepareGlyphs();
     const char* noColour = std::getenv("NO_COLOR");
     prepareColours(noColour == nullptr || *noColour == '\0');
-    session.restoreEscapes = capability("sgr0") + capability("cnorm") + (session.clearEscape.empty() ? capability("rmcup") : session.clearEscape);
+    session.restoreEscapes = terminfoString("sgr0") + terminfoString("cnorm") + (session.clearEscape.empty() ? terminfoString("rmcup") : session.clearEscape);
     prepareStderrCapture();
     std::atexit(closeTerminal);
     takeOver();
