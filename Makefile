@@ -4,8 +4,8 @@
 # make play   installs what the game needs, builds the game alone and starts it in the current directory
 # make window the same for the game in a window of its own (kestrom-window)
 # make test   installs what the tests need too, builds everything and runs every test (plain and
-#             sanitized builds, 5 s of each fuzz target, the web page's tests, and the Debian
-#             packages built, checked and tested installed when a tracked file changed)
+#             sanitized builds, 5 s of each fuzz target, the web page's tests, clang-tidy's checks, and
+#             the Debian packages built, checked and tested installed when a tracked file changed)
 # make fuzz   fuzzes each target in fuzz/ for FUZZ_SECONDS (600) from its seeds
 # make web    builds the game as a static web page in build-web/site (serve it: see README)
 # make dist   writes the source release build-dist/kestrom-VERSION.tar.gz from the files git tracks
@@ -28,7 +28,7 @@ JOBS       := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE  := cmake -S . -G Ninja
 
 .PHONY: all install play window test build deps test-deps web-deps deb-deps clean fuzz web web-test dist deb \
-        deb-test deb-clean-test package-check lint plain-test-untimed sanitized-test fuzz-test web-test-untimed \
+        deb-test deb-clean-test package-check lint lint-checks plain-test-untimed sanitized-test fuzz-test web-test-untimed \
         web-test-timed
 
 # A build directory already configured keeps its options; a new one builds the games for PREFIX
@@ -62,11 +62,13 @@ build: test-deps
 
 # Everything that measures no time side by side: the plain build's tests but the timed ones, the
 # sanitized build's tests (it leaves out the real game and its end-to-end tests), 5 s of each fuzz
-# target and the page's untimed tests; then the tests that measure time, each alone. The last
+# target, the page's untimed tests and clang-tidy's checks; then the tests that measure time, each
+# alone, and the packages when a tracked file changed. The last
 # line says how long it all took.
 TEST_START := $(shell date +%s)
 test: build
-	$(MAKE) --no-print-directory -j 4 --output-sync=target plain-test-untimed sanitized-test fuzz-test web-test-untimed
+	$(MAKE) --no-print-directory -j 5 --output-sync=target plain-test-untimed sanitized-test fuzz-test web-test-untimed \
+	  lint-checks
 	ctest --test-dir $(BUILD) --output-on-failure -L timed
 	$(MAKE) --no-print-directory web-test-timed
 	$(MAKE) --no-print-directory package-check
@@ -85,6 +87,9 @@ fuzz-test:
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
 
 lint: build
+	$(MAKE) --no-print-directory lint-checks
+
+lint-checks:
 	sh tools/lint.sh $(BUILD)
 
 # The fuzz targets need clang; new inputs they find go to a temporary directory, crashes to

@@ -199,7 +199,7 @@ bool isQuestion(const std::string& message) {
 }
 
 // What the player hears of a message: a question with the keys that answer it.
-std::string withAnswers(std::string message) {
+std::string withAnswers(const std::string& message) {
     return isQuestion(message) ? message + " " + spokenForm(answersText) : message;
 }
 
