@@ -6,9 +6,15 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
+#include "platform/wall_clock.h"
 #include "platform/screen_tracker.h"
 
 namespace {
+
+// At no pace, a frame in this many ms of the wall clock is as much as anyone sees.
+constexpr std::uint32_t framePeriodMs = 15;
+std::uint32_t lastFrameWall = 0;
 
 // Until the deadline or the next blink phase, whichever is sooner.
 int msToSleep(std::uint32_t deadline, std::uint32_t now) {
@@ -39,5 +45,26 @@ void showScreenForever() {
     for (;;) {
         hostPresent(hostNow());
         hostSleep(msUntilScreenChange(presentedScreen, hostNow()), false);
+    }
+}
+
+void paceReplay(std::uint32_t time) {
+    for (;;) {
+        hostTakeInput();
+        bool held = replayPaused() || hostPaused();
+        int ms = held ? -1 : msUntilReplayTime(time);
+        if (!held && replaySpeed() == replayAsFastAsPossible && wallClockMs() - lastFrameWall < framePeriodMs) return;
+        hostPresent(hostNow());
+        lastFrameWall = wallClockMs();
+        if (ms <= 0 && !held) return;
+        hostSleep(ms, true);
+    }
+}
+
+void holdReplayScreen() {
+    for (;;) {
+        hostTakeInput();  // a key leaves
+        hostPresent(hostNow());
+        hostSleep(msUntilScreenChange(presentedScreen, hostNow()), true);
     }
 }

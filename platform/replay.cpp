@@ -40,6 +40,9 @@ struct Playback {
     std::uint32_t anchorWall = 0;  // the wall clock when the replay's clock stood at anchorTime
     std::uint32_t anchorTime = 0;
     bool paused = false;
+    bool leaving = false;                 // the viewer left
+    std::atomic<bool> finished{false};    // played to its end: its clock runs with the wall from then
+    std::uint32_t finishedWall = 0;
     const ReplayEvent* lastFound = nullptr;  // the saved game the last search found
     ReplayPacer pacer = nullptr;
     ReplayEnd end = nullptr;
@@ -127,11 +130,6 @@ const ReplayEvent& nextFileAnswer(ReplayEvent::Kind wanted, const std::string& n
     return events[playback.nextFile++];
 }
 
-void leaveReplay() {
-    if (playback.end) playback.end();
-    hostExit(0);
-}
-
 }  // namespace
 
 // --- recording ---
@@ -172,6 +170,8 @@ void startPlayback(const Replay& replay, double speed) {
     playback.anchorWall = wallClockMs();
     playback.anchorTime = 0;
     playback.paused = false;
+    playback.leaving = false;
+    playback.finished = false;
     playback.lastFound = nullptr;
     playback.active = true;
     rounds = 0;
@@ -179,8 +179,12 @@ void startPlayback(const Replay& replay, double speed) {
 }
 
 bool replayPlaying() { return playback.active; }
-std::uint32_t replayNow() { return playback.now.load(std::memory_order_relaxed); }
+std::uint32_t replayNow() {
+    std::uint32_t now = playback.now.load(std::memory_order_relaxed);
+    return playback.finished ? now + (wallClockMs() - playback.finishedWall) : now;
+}
 std::uint64_t replaySeed() { return playback.replay.seed; }
+double replaySpeed() { return playback.speed; }
 bool replayAtFullSpeed() { return playback.speed == 1; }
 
 void setReplayPacer(ReplayPacer pacer) { playback.pacer = pacer; }
@@ -193,7 +197,7 @@ void replayWait(std::uint32_t deadline, bool wakeOnKey) {
     std::uint32_t target = std::max(now, deadline);
     if (wakeOnKey) {
         const ReplayEvent* next = nextKeyEvent();
-        if (!next) leaveReplay();
+        if (!next) hostExit(0);  // the replay is over
         if (next->time <= deadline) target = std::max(now, next->time);
     }
     if (playback.pacer) playback.pacer(target);
@@ -209,7 +213,7 @@ int msUntilReplayTime(std::uint32_t time) {
 
 void replayViewerKey(const KeyEvent& event) {
     bool space = event.key == PcKey::none && event.character == U' ' && !event.ctrl && !event.alt;
-    if (!space) hostExit(0);
+    if (!space || playback.finished) leaveReplay();
     playback.paused = !playback.paused;
     if (!playback.paused) {  // the pace goes on from here
         playback.anchorWall = wallClockMs();
@@ -218,6 +222,21 @@ void replayViewerKey(const KeyEvent& event) {
 }
 
 bool replayPaused() { return playback.paused; }
+
+void leaveReplay() {
+    playback.leaving = true;
+    hostExit(0);
+}
+
+int endOfReplay(int code) {
+    if (!playback.active) return code;
+    if (!playback.leaving && !playback.finished) {
+        playback.finishedWall = wallClockMs();
+        playback.finished = true;
+        if (playback.end) playback.end();
+    }
+    return 0;
+}
 
 void setRoundEndHook(RoundEnd hook) { roundEndHook = hook; }
 

@@ -35,23 +35,30 @@ void startPlayback(const Replay& replay, double speed);
 bool replayPlaying();
 std::uint32_t replayNow();  // the replay's clock: the host's hostNow while it plays; any thread
 std::uint64_t replaySeed();
+double replaySpeed();
 bool replayAtFullSpeed();  // played at its own pace (speed 1), the only pace its sound is played at
 
 // The host's wait while a replay plays: the keys due by then reach the keyboard buffer and the
 // clock moves on. A real host keeps the pace through its pacer (msUntilReplayTime gives how long
-// to wait yet). When the replay has no key for a wait that wants one it is over: its end is
-// called (a host's, e.g. to show the last screen until a key), then the program ends with 0.
+// to wait yet). When the replay has no key for a wait that wants one it is over: the program
+// ends (hostExit(0)), and a real host shows its end (endOfReplay).
 using ReplayPacer = void (*)(std::uint32_t time);
 void setReplayPacer(ReplayPacer pacer);
 void replayWait(std::uint32_t deadline, bool wakeOnKey);
 int msUntilReplayTime(std::uint32_t time);  // wall-clock ms until the replay reaches time at its speed
 using ReplayEnd = void (*)();
-void setReplayEnd(ReplayEnd end);
+void setReplayEnd(ReplayEnd end);  // e.g. the last screen shown until a key
 
-// A key the viewer pressed while a replay plays: Space pauses and goes on, any other leaves (the
-// program ends with 0); it never reaches the game.
+// A key the viewer pressed while a replay plays: Space pauses and goes on, any other leaves; it
+// never reaches the game. Once the replay is over, any key leaves.
 void replayViewerKey(const KeyEvent& event);
 bool replayPaused();
+[[noreturn]] void leaveReplay();  // the viewer leaves: the program ends with 0 at once
+
+// For a real host's hostExit: while a replay plays, the game's end (or the replay's: it has no key
+// for the game) is the replay's end, shown through the host's end once; the program then ends
+// with 0 rather than the game's code.
+int endOfReplay(int code);
 
 // Called at every round's end (the first time the game asks for a key after the reels drew),
 // while recording or playing.

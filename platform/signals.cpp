@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int takeSignal() {
 }
 
 void actOnEndingSignal(int signal) {
+    if (signal == SIGINT && replayPlaying()) leaveReplay();  // a replay's Ctrl-C is the viewer's
     if (signal == SIGINT) keyboardSignalBreak();
     else if (signal == SIGTERM || signal == SIGHUP) hostExit(128 + signal);
 }

@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/host_loop.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
 #include "platform/sdl_audio/audio.h"
 #include "platform/seed.h"
 #include "platform/signals.h"
@@ -21,6 +22,8 @@
 #include "platform/terminal/terminal_session.h"
 
 namespace {
+
+bool terminalOpen = false;  // not for a replay turned into pictures, which needs no terminal
 
 void serviceSignals() {
     while (int signal = takeSignal()) {
@@ -45,11 +48,15 @@ void serviceSignals() {
 void hostStart() {
     checkSeedSetting();
     openTerminal();
+    terminalOpen = true;
 }
 
-std::uint32_t hostNow() { return wallClockMs(); }
+std::uint32_t hostNow() { return replayPlaying() ? replayNow() : wallClockMs(); }
 
-void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) { waitOnHost(deadline, wakeOnKey); }
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
+    if (replayPlaying()) return replayWait(deadline, wakeOnKey);
+    waitOnHost(deadline, wakeOnKey);
+}
 
 void hostTakeInput() {
     serviceSignals();
@@ -70,11 +77,16 @@ void hostSleep(int ms, bool) {
     }
 }
 
-void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
+void hostToneAt(std::uint32_t time, std::uint16_t hz) {
+    if (!replayPlaying() || (terminalOpen && replayAtFullSpeed())) playTone(time, hz);
+}
 
 std::uint64_t hostSeed() { return startSeed(); }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
+    code = endOfReplay(code);
+    if (replayPlaying()) finalText = {};  // the replayed game's last words are not the viewer's
+    if (!terminalOpen) std::exit(code);
     presentScreen(hostNow());  // what the game left on the screen is what the player sees last
     closeTerminal();
     if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/host_loop.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
 #include "platform/screen_pixels.h"
 #include "platform/sdl_audio/audio.h"
 #include "platform/seed.h"
@@ -42,9 +43,12 @@ void hostStart() {
     startAudio();
 }
 
-std::uint32_t hostNow() { return wallClockMs(); }
+std::uint32_t hostNow() { return replayPlaying() ? replayNow() : wallClockMs(); }
 
-void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) { waitOnHost(deadline, wakeOnKey); }
+void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
+    if (replayPlaying()) return replayWait(deadline, wakeOnKey);
+    waitOnHost(deadline, wakeOnKey);
+}
 
 void hostTakeInput() {
     SDL_Event event;
@@ -65,11 +69,15 @@ void hostSleep(int ms, bool) {
     if (SDL_WaitEventTimeout(&event, ms) != 0) handleWindowEvent(event);
 }
 
-void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
+void hostToneAt(std::uint32_t time, std::uint16_t hz) {
+    if (!replayPlaying() || replayAtFullSpeed()) playTone(time, hz);
+}
 
 std::uint64_t hostSeed() { return startSeed(); }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
+    code = endOfReplay(code);
+    if (replayPlaying()) finalText = {};  // the replayed game's last words are not the viewer's
     closeAudio();
     closeWindow();
     if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);
