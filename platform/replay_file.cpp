@@ -274,12 +274,15 @@ ReplayOrError readReplay(std::string_view text) {
     std::uint32_t lastTime = 0;
     std::uint32_t rounds = 0;
     bool checked = false, ended = false;
+    bool checkDue = true;  // after the head, a round's end and the end, as the recording writes them
     std::uint32_t crc = 0;        // of the text up to crcEnd
     std::size_t crcEnd = 0;
     std::string error;
     for (std::string_view line; nextLine(reader, line, error);) {
         std::size_t lineStart = reader.at - line.size() - 1;
         if (line.starts_with(checkWord)) {
+            if (!checkDue) return {std::nullopt, onLine(reader, "a check stands only after the head, a round's end or the end")};
+            checkDue = false;
             crc = crc32Update(crc, text.substr(crcEnd, lineStart - crcEnd));
             crcEnd = lineStart;
             if (std::string(line) + "\n" != replayCheckLine(crc))
@@ -292,8 +295,9 @@ ReplayOrError readReplay(std::string_view text) {
         }
         if (ended) return {std::nullopt, onLine(reader, "nothing may follow the end but its check")};
         checked = false;
+        checkDue = false;
         if (line == "end") {
-            ended = true;
+            ended = checkDue = true;
             continue;
         }
         ReplayEvent event;
@@ -303,6 +307,7 @@ ReplayOrError readReplay(std::string_view text) {
             if (!readNumber(rest, event.time) || event.time != rounds + 1)
                 return {std::nullopt, onLine(reader, "round " + std::to_string(rounds + 1) + " expected")};
             ++rounds;
+            checkDue = true;
             event.kind = ReplayEvent::Kind::roundEnd;
             unchecked.push_back(event);
             continue;

@@ -168,15 +168,18 @@ TEST(ReplayKeys, EveryKeyIsWrittenAsTheKeyContractNamesItAndReadBack) {
     }
 }
 
-// A file of these lines with its checks right, so that only what the case changed is wrong.
-std::string checkedFile(const std::vector<std::string>& lines) {
-    std::string text;
+// A file of a head and one round of these lines with its checks right, so that only what the
+// case changed is wrong.
+std::string checkedFile(const std::string& seed, const std::vector<std::string>& lines, const std::string& format = "1") {
+    std::string text = "kestrom-replay " + format + "\ngame 1.0\nseed " + seed + "\nlanguage ru\n";
+    text += replayCheckLine(crc32Update(0, text));
     for (const std::string& line : lines) text += line + "\n";
+    text += "round 1\n";
     return text + replayCheckLine(crc32Update(0, text));
 }
 
 TEST(ReplayReader, RefusesAFileThatIsNotWholeAndUnchangedSayingWhatIsWrong) {
-    std::string whole = checkedFile({"kestrom-replay 1", "game 1.0", "seed 7", "language ru", "10 key \"5\"", "20 key Enter"});
+    std::string whole = checkedFile("7", {"10 key \"5\"", "20 key Enter"});
     ASSERT_TRUE(readReplay(whole).replay) << readReplay(whole).error;
     std::string edited = whole;
     edited.replace(edited.find("10 key"), 2, "11");
@@ -184,14 +187,14 @@ TEST(ReplayReader, RefusesAFileThatIsNotWholeAndUnchangedSayingWhatIsWrong) {
         std::string text;
         std::string error;
     } cases[] = {
-        {checkedFile({"kestrom-replay 2", "game 9.0", "seed 7", "language ru"}), "another format (version 2"},
+        {checkedFile("7", {}, "2"), "another format (version 2"},
         {whole.substr(0, whole.size() - 4), "cut short"},
-        {whole.substr(0, whole.find("10 key")), "cut short"},
-        {edited, "line 7: the file was changed after it was recorded"},
-        {checkedFile({"kestrom-replay 1", "game 1.0", "seed 7", "language ru", "10 key Hyper"}), "line 5: no key of the keyboard is named \"Hyper\""},
-        {checkedFile({"kestrom-replay 1", "game 1.0", "seed 18446744073709551616", "language ru"}), "line 3: the seed must be a decimal number"},
-        {checkedFile({"kestrom-replay 1", "game 1.0", "seed 7", "language ru", "20 key A", "10 key B"}), "line 6: the time runs back"},
-        {checkedFile({"kestrom-replay 1", "game 1.0", "seed 7", "language ru", "20 file found 3g \"a.sav\""}), "hexadecimal"},
+        {whole.substr(0, whole.find("round 1")), "cut short"},
+        {edited, "line 9: the file was changed after it was recorded"},
+        {checkedFile("7", {"10 key Hyper"}), "line 6: no key of the keyboard is named \"Hyper\""},
+        {checkedFile("18446744073709551616", {}), "line 3: the seed must be a decimal number"},
+        {checkedFile("7", {"20 key A", "10 key B"}), "line 7: the time runs back"},
+        {checkedFile("7", {"20 file found 3g \"a.sav\""}), "hexadecimal"},
         {"PK\x03\x04", "no replay of kestrom"},
     };
     for (const Case& c : cases) {
