@@ -59,7 +59,7 @@ constexpr std::string_view savedGameExtension = ".sav";
 void writeOut(std::string_view text) {
     recording.written += text;
     recording.crc = crc32Update(recording.crc, text);
-    while (!text.empty() && recording.writeError.empty()) {
+    while (recording.fd >= 0 && !text.empty() && recording.writeError.empty()) {
         ssize_t wrote = ::write(recording.fd, text.data(), text.size());
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
@@ -140,23 +140,27 @@ bool startRecording(const std::string& path, const std::string& gameVersion, std
         error = std::string("cannot write the replay '") + path + "': " + std::strerror(errno);
         return false;
     }
-    recording = Recording{};
-    recording.active = true;
+    startRecordingInMemory(gameVersion);
     recording.fd = fd;
-    recording.header.gameVersion = gameVersion;
     static bool exitHandled = [] { return std::atexit(finishRecordingAtExit) == 0; }();
     (void)exitHandled;
     return true;
 }
 
-std::string recordedReplayText() { return recording.written + recording.pending; }
+void startRecordingInMemory(const std::string& gameVersion) {
+    recording = Recording{};
+    recording.active = true;
+    recording.header.gameVersion = gameVersion;
+}
+
+std::string recordedReplayText() { return recording.written; }
 
 void stopRecording() {
     if (!recording.active) return;
     if (recording.headerWritten) writeChecked(recording.pending + replayEndLine());
     recording.pending.clear();
     recording.active = false;
-    ::close(recording.fd);
+    if (recording.fd >= 0) ::close(recording.fd);
     recording.fd = -1;
 }
 
@@ -241,7 +245,7 @@ int endOfReplay(int code) {
 void setRoundEndHook(RoundEnd hook) { roundEndHook = hook; }
 
 void resetReplays() {
-    if (recording.active) ::close(recording.fd);
+    if (recording.fd >= 0) ::close(recording.fd);
     recording = Recording{};
     playback.active = false;
     playback.replay = Replay{};

@@ -23,7 +23,9 @@
 // Records the game into the file at path (created or emptied), from the seed on; false with the
 // reason when it cannot be opened. What is not yet written is written when the program exits.
 bool startRecording(const std::string& path, const std::string& gameVersion, std::string& error);
-// The whole recording as text so far (for a host that keeps it in memory).
+// The same with no file: the recording is kept in memory only (a page, which offers it for download).
+void startRecordingInMemory(const std::string& gameVersion);
+// The recording as a whole replay file so far: every finished round (the game's end once ended).
 std::string recordedReplayText();
 void stopRecording();  // writes the end of the game and closes the file
 
