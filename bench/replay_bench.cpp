@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// What replays cost. In an 80 x 25 pseudo-terminal, games of kestrom played with --record and
-// without, in turn: processor time per round and while idling at the stake prompt, the recording's
+// What replays cost. In 80 x 25 pseudo-terminals, a game of kestrom played with --record beside
+// one without: processor time per round and while idling at the stake prompt, the recording's
 // against the plain game's. On the test host, in this process: a game of 100 rounds recorded,
 // then played back as fast as it goes (--speed max), and its size. One Markdown table on standard
 // output; exit code 1 when a figure misses its bound, 3 when the bench could not measure.
@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int gamesEach = 3;  // with --record and without, in turn
+constexpr int pairs = 5;          // a game with --record beside one without, played at once
+constexpr int pairsPlayingRounds = 3;
 constexpr int roundsPerGame = 10;
 constexpr auto idleLength = 10s;
 constexpr int replayedRounds = 100;
@@ -31,38 +32,57 @@ constexpr int playbacks = 5;
 // The quickest round a player can play: the spin and the result sweep, nominal.
 constexpr double quickestRoundMs = 3150 + 210;
 
-struct Costs {
-    std::vector<double> cpuPerRound, idleCpu;
+struct Pair {
+    PtyProgram plain, recording;
+    std::string plainDirectory = playingDirectory(), recordingDirectory = playingDirectory();
 };
 
-// One game of ten rounds of a stake of 1 and 10 s idle at the stake prompt.
-void playGame(const std::string& kestrom, bool recording, Costs& costs) {
-    std::string directory = playingDirectory();
-    std::vector<std::string> arguments;
-    if (recording) arguments = {"--record", directory + "/bench.replay"};
-    PtyProgram game = startGame(kestrom, directory, {}, arguments);
-    enterName(game);
-    settle(game, 300ms);
-    ThreadTally idle = startTally(game.pid);
-    auto start = BenchClock::now();
-    pumpFor(game, idleLength, &idle);
-    costs.idleCpu.push_back(100 * tallied(idle).cpuMs / ms(BenchClock::now() - start));
-    for (int round = 0; round < roundsPerGame; ++round) {
-        send(game, "1");
-        settle(game, 30ms);
-        ThreadTally tally = startTally(game.pid);
-        finishRound(game);
-        settle(game, 20ms);
-        costs.cpuPerRound.push_back(tallied(tally).cpuMs);
-    }
-    send(game, "\x1b[21~1");  // F10, then "1": the game ends
-    readToEnd(game);
-    std::filesystem::remove_all(directory);
+// The recording's cost against the plain game's, in per cent more: one sample a pair.
+struct Costs {
+    std::vector<double> perRound, idle;
+};
+
+double extraPerCent(double recording, double plain) { return 100 * (recording / plain - 1); }
+
+// Both games idle at the stake prompt at once, so that the machine's load weighs on both alike.
+void idleTogether(Pair& pair, Costs& costs) {
+    ThreadTally plain = startTally(pair.plain.pid), recording = startTally(pair.recording.pid);
+    pumpFor(pair.plain, idleLength, &plain);
+    settle(pair.recording, 1ms);
+    costs.idle.push_back(extraPerCent(tallied(recording).cpuMs, tallied(plain).cpuMs));
 }
 
-// The recording's median against the plain game's, in per cent more.
-double extraPerCent(const std::vector<double>& recording, const std::vector<double>& plain) {
-    return 100 * (median(recording) / median(plain) - 1);
+// A round of a stake of 1: its processor time in ms.
+double roundCpu(PtyProgram& game) {
+    send(game, "1");
+    settle(game, 30ms);
+    ThreadTally tally = startTally(game.pid);
+    finishRound(game);
+    settle(game, 20ms);
+    return tallied(tally).cpuMs;
+}
+
+void playPair(const std::string& kestrom, bool playsRounds, Costs& costs) {
+    Pair pair;
+    pair.plain = startGame(kestrom, pair.plainDirectory, {});
+    pair.recording = startGame(kestrom, pair.recordingDirectory, {}, {"--record", pair.recordingDirectory + "/bench.replay"});
+    for (PtyProgram* game : {&pair.plain, &pair.recording}) {
+        enterName(*game);
+        settle(*game, 300ms);
+    }
+    idleTogether(pair, costs);
+    std::vector<double> plain, recording;
+    for (int round = 0; playsRounds && round < roundsPerGame; ++round) {  // in turn, each alone
+        plain.push_back(roundCpu(pair.plain));
+        recording.push_back(roundCpu(pair.recording));
+    }
+    if (playsRounds) costs.perRound.push_back(extraPerCent(median(recording), median(plain)));
+    for (PtyProgram* game : {&pair.plain, &pair.recording}) {
+        send(*game, "\x1b[21~1");  // F10, then "1": the game ends
+        readToEnd(*game);
+    }
+    std::filesystem::remove_all(pair.plainDirectory);
+    std::filesystem::remove_all(pair.recordingDirectory);
 }
 
 // A game of replayedRounds rounds on the test host, recorded into the file.
@@ -117,20 +137,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kestrom_replay_bench PATH-TO-KESTROM\n");
         return 2;
     }
-    Costs plain, recording;
-    for (int game = 0; game < gamesEach; ++game) {
-        std::fprintf(stderr, "game %d of %d, without and with --record...\n", game + 1, gamesEach);
-        playGame(argv[1], false, plain);
-        playGame(argv[1], true, recording);
+    Costs costs;
+    for (int pair = 0; pair < pairs; ++pair) {
+        std::fprintf(stderr, "a game with --record beside one without, %d of %d...\n", pair + 1, pairs);
+        playPair(argv[1], pair < pairsPlayingRounds, costs);
     }
     Figure spinCost = bounded("recording: CPU per spin",
-                              "median user + system time of a round with --record against one without, 30 rounds each",
+                              "user + system time of a round with --record against one without (medians of 10 rounds each, played in turn)",
                               "% more", 1, "within 5 %", -5, 5);
-    spinCost.samples = {extraPerCent(recording.cpuPerRound, plain.cpuPerRound)};
+    spinCost.samples = costs.perRound;
     Figure idleCost = bounded("recording: idle CPU",
-                              "median user + system time at the stake prompt for 10 s with --record against without, 3 games each",
+                              "user + system time at the stake prompt for 10 s with --record against without, both idling at once",
                               "% more", 1, "within 5 %", -5, 5);
-    idleCost.samples = {extraPerCent(recording.idleCpu, plain.idleCpu)};
+    idleCost.samples = costs.idle;
 
     std::string replay = (std::filesystem::temp_directory_path() / ("kestrom-bench-" + std::to_string(getpid()) + ".replay")).string();
     recordLongGame(replay);

@@ -56,6 +56,10 @@ int rounds = 0;
 
 constexpr std::string_view savedGameExtension = ".sav";
 
+// How far behind its pace a replay may fall (a busy machine) before it takes up the pace from
+// where it is rather than hurrying to make the time good.
+constexpr double lateMs = 250;
+
 void writeOut(std::string_view text) {
     recording.written += text;
     recording.crc = crc32Update(recording.crc, text);
@@ -126,7 +130,7 @@ const ReplayEvent& nextFileAnswer(ReplayEvent::Kind wanted, const std::string& n
     bool saving = wanted == ReplayEvent::Kind::saved;
     if (playback.nextFile == events.size() || (events[playback.nextFile].kind == ReplayEvent::Kind::saved) != saving ||
         events[playback.nextFile].name != name)
-        hostExit(2, "kestrom: the replay's saved games do not follow its keys (at \"" + name + "\")\n");
+        abandonReplay("kestrom: the replay's saved games do not follow its keys (at \"" + name + "\")\n");
     return events[playback.nextFile++];
 }
 
@@ -211,8 +215,14 @@ void replayWait(std::uint32_t deadline, bool wakeOnKey) {
 
 int msUntilReplayTime(std::uint32_t time) {
     if (playback.speed == replayAsFastAsPossible) return 0;
+    std::uint32_t wall = wallClockMs();
     double due = playback.anchorWall + (static_cast<double>(time) - playback.anchorTime) / playback.speed;
-    return static_cast<int>(due - wallClockMs());
+    if (wall - due > lateMs) {  // the host stood still (suspended, too small): the replay goes on from here
+        playback.anchorWall = wall;
+        playback.anchorTime = time;
+        return 0;
+    }
+    return static_cast<int>(due - wall);
 }
 
 void replayViewerKey(const KeyEvent& event) {
@@ -232,14 +242,19 @@ void leaveReplay() {
     hostExit(0);
 }
 
-int endOfReplay(int code) {
-    if (!playback.active) return code;
-    if (!playback.leaving && !playback.finished) {
+void abandonReplay(const std::string& why) {
+    playback.leaving = true;
+    hostExit(2, why);
+}
+
+ReplayEnding endOfReplay(int code, std::string_view finalText) {
+    if (!playback.active || playback.leaving) return {code, finalText};
+    if (!playback.finished) {
         playback.finishedWall = wallClockMs();
         playback.finished = true;
         if (playback.end) playback.end();
     }
-    return 0;
+    return {0, {}};  // the replayed game's code and last words are not the viewer's
 }
 
 void setRoundEndHook(RoundEnd hook) { roundEndHook = hook; }

@@ -56,11 +56,17 @@ void setReplayEnd(ReplayEnd end);  // e.g. the last screen shown until a key
 void replayViewerKey(const KeyEvent& event);
 bool replayPaused();
 [[noreturn]] void leaveReplay();  // the viewer leaves: the program ends with 0 at once
+// A replay that turns out not to fit its game: the program ends with 2 and why.
+[[noreturn]] void abandonReplay(const std::string& why);
 
 // For a real host's hostExit: while a replay plays, the game's end (or the replay's: it has no key
 // for the game) is the replay's end, shown through the host's end once; the program then ends
-// with 0 rather than the game's code.
-int endOfReplay(int code);
+// with 0 and no last words rather than the game's. Leaving keeps the code and words given.
+struct ReplayEnding {
+    int code;
+    std::string_view finalText;
+};
+ReplayEnding endOfReplay(int code, std::string_view finalText);
 
 // Called at every round's end (the first time the game asks for a key after the reels drew),
 // while recording or playing.

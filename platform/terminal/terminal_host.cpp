@@ -84,8 +84,9 @@ void hostToneAt(std::uint32_t time, std::uint16_t hz) {
 std::uint64_t hostSeed() { return startSeed(); }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
-    code = endOfReplay(code);
-    if (replayPlaying()) finalText = {};  // the replayed game's last words are not the viewer's
+    ReplayEnding ending = endOfReplay(code, finalText);
+    code = ending.code;
+    finalText = ending.finalText;
     if (!terminalOpen) std::exit(code);
     presentScreen(hostNow());  // what the game left on the screen is what the player sees last
     closeTerminal();

@@ -76,8 +76,9 @@ void hostToneAt(std::uint32_t time, std::uint16_t hz) {
 std::uint64_t hostSeed() { return startSeed(); }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
-    code = endOfReplay(code);
-    if (replayPlaying()) finalText = {};  // the replayed game's last words are not the viewer's
+    ReplayEnding ending = endOfReplay(code, finalText);
+    code = ending.code;
+    finalText = ending.finalText;
     closeAudio();
     closeWindow();
     if (!finalText.empty()) std::fwrite(finalText.data(), 1, finalText.size(), stdout);

@@ -145,6 +145,22 @@ TEST(Replay, AFileCutAtARoundsEndPlaysTheRoundsItHolds) {
     EXPECT_EQ(played.roundScreens[0], recorded.game.roundScreens[0]);
 }
 
+TEST(Replay, WhoseSavedGamesDoNotFollowItsKeysEndsWithTwoSayingSo) {
+    Replay replay;
+    replay.gameVersion = "test";
+    replay.language = "ru";
+    for (KeyEvent key : {typedKey(U'A'), KeyEvent{PcKey::enter}, KeyEvent{PcKey::f3}, typedKey(U'b'), KeyEvent{PcKey::enter}})
+        replay.events.push_back({ReplayEvent::Kind::key, 0, key});
+    replay.events.push_back({ReplayEvent::Kind::fileMissing, 0, {}, "ann.sav"});
+    replay.ended = true;
+    PlayingDirectories directories;
+    resetGame();
+    startPlayback(*readReplay(replayText(replay)).replay, replayAsFastAsPossible);
+    ProgramExit exit = runProgram(runGame);
+    EXPECT_EQ(exit.code, 2);
+    EXPECT_NE(exit.finalText.find("do not follow its keys (at \"b.sav\")"), std::string::npos) << exit.finalText;
+}
+
 TEST(ReplayKeys, EveryKeyIsWrittenAsTheKeyContractNamesItAndReadBack) {
     KeyEvent ctrlAltX = typedKey(U'x');
     ctrlAltX.ctrl = ctrlAltX.alt = true;
