@@ -48,6 +48,19 @@ std::string bytesInHex(std::string_view bytes) {
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A piece of the file for a message, quoted: at most a few characters, and none that a terminal
+// would take for a control (an escape sequence in a file must not reach the screen).
+std::string shown(std::string_view text) {
+    constexpr std::size_t longest = 24;
+    std::string safe;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size() && characters < longest; ++characters) {
+        char32_t c = decodeUtf8(text, at);
+        appendUtf8(safe, c < 32 || (c >= 127 && c < 160) ? U'?' : c);
+    }
+    return quoted(characters == longest && safe.size() < text.size() ? safe + "..." : safe);
+}
+
 // --- reading ---
 
 struct Reader {
@@ -123,7 +136,7 @@ std::string readEvent(std::string_view rest, ReplayEvent& event) {
     std::string_view kind = firstWord(rest);
     if (kind == "key") {
         std::optional<KeyEvent> key = replayKeyNamed(rest);
-        if (!key) return "no key of the keyboard is named " + quoted(rest);
+        if (!key) return "no key of the keyboard is named " + shown(rest);
         event.kind = ReplayEvent::Kind::key;
         event.key = *key;
         return "";
@@ -138,7 +151,7 @@ std::string readEvent(std::string_view rest, ReplayEvent& event) {
         } else if (answer == "missing") {
             event.kind = ReplayEvent::Kind::fileMissing;
         } else {
-            return "a file is found or missing, not " + quoted(answer);
+            return "a file is found or missing, not " + shown(answer);
         }
     } else if (kind == "saved") {
         std::string_view answer = firstWord(rest);
@@ -147,10 +160,10 @@ std::string readEvent(std::string_view rest, ReplayEvent& event) {
             if (!readNumber(firstWord(rest), event.error) || event.error <= 0 || event.error > 255)
                 return "a save's error is a number from 1 to 255";
         } else if (answer != "ok") {
-            return "a save answered ok or error, not " + quoted(answer);
+            return "a save answered ok or error, not " + shown(answer);
         }
     } else {
-        return "no happening of a game is called " + quoted(kind);
+        return "no happening of a game is called " + shown(kind);
     }
     std::optional<std::string> name = quotedName(rest);
     if (!name) return "a file's name is one line of text between quotes";
@@ -169,7 +182,7 @@ std::string readHeader(Reader& reader, Replay& replay) {
     if (!reader.text.starts_with(formatLine)) return "this is no replay of kestrom";
     if (!nextLine(reader, line, error)) return error;
     if (line.substr(formatLine.size()) != std::to_string(replayFormatVersion))
-        return "the replay is of another format (version " + std::string(line.substr(formatLine.size()).substr(0, 12)) +
+        return "the replay is of another format (version " + shown(line.substr(formatLine.size())) +
                "; this game reads version " + std::to_string(replayFormatVersion) + ")";
     std::string seed;
     for (Header header : {Header{"game", &replay.gameVersion}, Header{"seed", &seed}, Header{"language", &replay.language}}) {

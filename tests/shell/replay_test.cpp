@@ -203,7 +203,8 @@ TEST(ReplayReader, RefusesAFileThatIsNotWholeAndUnchangedSayingWhatIsWrong) {
         std::string text;
         std::string error;
     } cases[] = {
-        {checkedFile("7", {}, "2"), "another format (version 2"},
+        {checkedFile("7", {}, "2"), "another format (version \"2\""},
+        {checkedFile("7", {"10 key \x1b]0;owned\x07"}), "named \"?]0;owned?\""},  // no escape reaches the terminal
         {whole.substr(0, whole.size() - 4), "cut short"},
         {whole.substr(0, whole.find("round 1")), "cut short"},
         {edited, "line 9: the file was changed after it was recorded"},
