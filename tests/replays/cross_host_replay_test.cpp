@@ -240,8 +240,9 @@ TEST_P(OneGameEveryHost, ShowsTheScreenOfEveryRoundsEndAndTheEndAndPlaysTheTones
         Showing shown = host.show(moment.text, expected.cells);
         EXPECT_EQ(shown.difference, "") << host.name << ", replay " << GetParam().replay << ", " << moment.name << ": "
                                         << shown.difference;
-        if (moment.text == text)
+        if (moment.text == text) {
             EXPECT_EQ(toneDifference(shown.tones, expected.tones), "") << host.name << ", replay " << GetParam().replay;
+        }
     }
 }
 

@@ -149,9 +149,15 @@ TEST(Replay, WhoseSavedGamesDoNotFollowItsKeysEndsWithTwoSayingSo) {
     Replay replay;
     replay.gameVersion = "test";
     replay.language = "ru";
-    for (KeyEvent key : {typedKey(U'A'), KeyEvent{PcKey::enter}, KeyEvent{PcKey::f3}, typedKey(U'b'), KeyEvent{PcKey::enter}})
-        replay.events.push_back({ReplayEvent::Kind::key, 0, key});
-    replay.events.push_back({ReplayEvent::Kind::fileMissing, 0, {}, "ann.sav"});
+    for (KeyEvent key : {typedKey(U'A'), KeyEvent{PcKey::enter}, KeyEvent{PcKey::f3}, typedKey(U'b'), KeyEvent{PcKey::enter}}) {
+        ReplayEvent pressed;
+        pressed.key = key;
+        replay.events.push_back(pressed);
+    }
+    ReplayEvent search;
+    search.kind = ReplayEvent::Kind::fileMissing;
+    search.name = "ann.sav";
+    replay.events.push_back(search);
     replay.ended = true;
     PlayingDirectories directories;
     resetGame();
