@@ -2,7 +2,8 @@
 // The replays of the command line, in both games: a replay this game cannot play is refused in
 // one line with exit code 2, nothing shown and nothing written; --pictures writes the screen of
 // each round's end, and of the last, as the VGA raster draws it, with no display; the window's
-// Ctrl+F5 saves its screen pixel for pixel, never over a picture already there.
+// Ctrl+F5 saves its screen pixel for pixel, never over a picture already there; a replay watched
+// pauses on Space, and any other key leaves it, none reaching the game.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,9 @@
 #include <fcntl.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -25,12 +29,13 @@
 #include "shell/game.h"
 #include "temp_directory.h"
 #include "tests/window/x_display.h"
+#include "tmux_harness.h"
 
 extern char** environ;
 
 namespace {
 
-const char* const games[] = {KESTROM_BINARY, KESTROM_WINDOW_BINARY};
+const char* const games[] = {GAME_BINARY, WINDOW_GAME_BINARY};
 
 struct Finished {
     int exitCode = -1;
@@ -177,6 +182,70 @@ TEST(WindowPicture, CtrlF5SavesTheScreenPixelForPixelNeverOverAPictureThere) {
     EXPECT_EQ(readWhole(kept), "kept");
     game.keys({"q"});
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// A replay watched on a host: what its screen shows, a key pressed, the exit code.
+struct Watched {
+    std::function<std::string()> screen;
+    std::function<void(const std::string& key)> press;  // "space", "5"
+    std::function<std::optional<int>()> exitCode;
+};
+
+struct Watching {
+    const char* host;
+    std::function<void(const std::function<void(Watched&)>& watch)> run;  // the replay of three "$"
+};
+
+std::string pictureText(const Picture& picture) { return std::string(picture.rgb.begin(), picture.rgb.end()); }
+
+const Watching watchings[] = {
+    {"terminal",
+     [](const std::function<void(Watched&)>& watch) {
+         TmuxGame game({}, {"--replay", corpusReplay("three-dollars")});
+         Watched watched{[&] {
+                             std::string text;
+                             for (const std::string& line : game.screenLines()) text += line + "\n";
+                             return text;
+                         },
+                         [&](const std::string& key) { game.sendKeys(key == "space" ? "Space" : key); },
+                         [&] { return game.waitForExit(); }};
+         watch(watched);
+     }},
+    {"window",
+     [](const std::function<void(Watched&)>& watch) {
+         XDisplay display(1024, 768);
+         WindowGame game(display, {}, {"--replay", corpusReplay("three-dollars")});
+         game.waitForWindow();
+         game.focus();
+         Watched watched{[&] { return pictureText(game.capture()); }, [&](const std::string& key) { game.keys({key}); },
+                         [&] { return game.exitCode(); }};
+         watch(watched);
+     }},
+};
+
+// The screen of the spin under way, then of the round's end, as the test host shows them.
+std::string spinningScreenOf(Watched& watched) {
+    std::string before = watched.screen(), now;
+    eventually([&] { return (now = watched.screen()) != before; }, 5s);
+    return now;
+}
+
+TEST(ReplayWatched, SpacePausesAndGoesOnAnyOtherKeyLeavesAndNoKeyIsTheGames) {
+    for (const Watching& watching : watchings) {
+        SCOPED_TRACE(watching.host);
+        watching.run([](Watched& watched) {
+            std::this_thread::sleep_for(1800ms);  // the replay's first stake is at 1.6 s: its spin is under way
+            watched.press("space");
+            std::this_thread::sleep_for(300ms);
+            std::string paused = watched.screen();
+            std::this_thread::sleep_for(1s);
+            EXPECT_EQ(watched.screen(), paused) << "the paused replay went on";
+            watched.press("space");
+            EXPECT_NE(spinningScreenOf(watched), paused) << "the replay did not go on";
+            watched.press("5");
+            EXPECT_EQ(watched.exitCode(), 0);
+        });
+    }
 }
 
 }  // namespace
