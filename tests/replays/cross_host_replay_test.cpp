@@ -147,6 +147,13 @@ std::string toneDifference(const std::string& shown, const std::string& expected
     return "the tone " + lineAt(shown) + " (ms hz) where the test host plays " + lineAt(expected);
 }
 
+// What went wrong at the end of a replay: an exit but 0, or a file written where the game played.
+std::string endingProblem(std::optional<int> exit, const std::string& directory) {
+    if (exit != 0) return "; the replay ended with " + (exit ? std::to_string(*exit) : std::string("no exit"));
+    if (!std::filesystem::is_empty(directory)) return "; the replay wrote a file";
+    return "";
+}
+
 Showing showInTheTerminal(const std::string& text, const Cells& expected) {
     TempDirectory files;
     std::string toneLog = files / "tones";
@@ -155,8 +162,7 @@ Showing showInTheTerminal(const std::string& text, const Cells& expected) {
     game.waitFor([&] { return (difference = terminalDifference(game.screenCells(), expected)).empty(); }, 20s);
     game.sendKeys("q");  // leaves the replay's last screen
     std::optional<int> exit = game.waitForExit();
-    if (exit != 0 && difference.empty()) difference = "the replay ended with " + (exit ? std::to_string(*exit) : "no exit");
-    return {difference, readWhole(toneLog)};
+    return {difference + endingProblem(exit, game.directory()), readWhole(toneLog)};
 }
 
 const Font& screenFont() {
@@ -188,8 +194,9 @@ Showing showInTheWindow(const std::string& text, const Cells& expected) {
     game.focus();
     game.keys({"q"});
     std::optional<int> exit = game.exitCode();
-    if (exit != 0 && difference.empty()) difference = "the replay ended with " + (exit ? std::to_string(*exit) : "no exit");
-    return {difference, readWhole(toneLog)};
+    std::filesystem::remove(game.directory() + "/stdout");  // the harness's own
+    std::filesystem::remove(game.directory() + "/stderr");
+    return {difference + endingProblem(exit, game.directory()), readWhole(toneLog)};
 }
 
 struct Host {
