@@ -194,9 +194,11 @@ Showing showInTheWindow(const std::string& text, const Cells& expected) {
     game.focus();
     game.keys({"q"});
     std::optional<int> exit = game.exitCode();
+    std::string said = game.standardOutput() + game.standardError();
     std::filesystem::remove(game.directory() + "/stdout");  // the harness's own
     std::filesystem::remove(game.directory() + "/stderr");
-    return {difference + endingProblem(exit, game.directory()), readWhole(toneLog)};
+    std::string problem = endingProblem(exit, game.directory());
+    return {difference + problem + (problem.empty() || said.empty() ? "" : " (it said: " + said + ")"), readWhole(toneLog)};
 }
 
 struct Host {
