@@ -10,6 +10,9 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,6 +33,7 @@
 #include "temp_directory.h"
 #include "tests/window/x_display.h"
 #include "tmux_harness.h"
+#include "tmux_steps.h"
 
 extern char** environ;
 
@@ -182,6 +186,37 @@ TEST(WindowPicture, CtrlF5SavesTheScreenPixelForPixelNeverOverAPictureThere) {
     EXPECT_EQ(readWhole(kept), "kept");
     game.keys({"q"});
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// A game recorded in the terminal and ended mid-round by a signal: the file holds every round it
+// finished, readable, and ends with the game only when the game could say so.
+TEST(ReplayRecorded, AGameEndedBySignalKeepsEveryRoundItFinished) {
+    struct Case {
+        int signal;
+        bool ended;  // the file says the game ended: the signal let the game end
+    } cases[] = {{SIGKILL, false}, {SIGTERM, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        TempDirectory files;
+        std::string path = files / "game.replay";
+        TmuxGame game({"KESTROM_SEED=7"}, {"--record", path});
+        ASSERT_NO_FATAL_FAILURE(reachStakePrompt(game));
+        ASSERT_NO_FATAL_FAILURE(startSpin(game));
+        ASSERT_TRUE(game.waitForText(34, 7, "Ставка -        ", 10s)) << "the first round did not end";
+        game.sendText("42");  // the second round begun
+        ASSERT_TRUE(game.waitForText(43, 7, "42"));
+        ::kill(game.processId(), c.signal);
+        game.waitForExit();
+        ReplayOrError read = readReplay(readWhole(path));
+        ASSERT_TRUE(read.replay) << read.error;
+        EXPECT_EQ(read.replay->seed, 7u);
+        EXPECT_EQ(read.replay->ended, c.ended);
+        long rounds = std::count_if(read.replay->events.begin(), read.replay->events.end(),
+                                    [](const ReplayEvent& event) { return event.kind == ReplayEvent::Kind::roundEnd; });
+        EXPECT_EQ(rounds, 1);
+        bool secondRoundKept = readWhole(path).find("key \"4\"") != std::string::npos;
+        EXPECT_EQ(secondRoundKept, c.ended) << "the keys of a round cut short are kept when the game could end";
+    }
 }
 
 // A replay watched on a host: what its screen shows, a key pressed, the exit code.
