@@ -123,6 +123,12 @@ void deliverKeysUpTo(std::uint32_t time) {
     }
 }
 
+// A replay that turns out not to fit its game: the program ends with 2 and why.
+[[noreturn]] void abandonReplay(const std::string& why) {
+    playback.leaving = true;
+    hostExit(2, why);
+}
+
 // The next answer about a saved game; a replay whose answers do not follow its game ends.
 const ReplayEvent& nextFileAnswer(ReplayEvent::Kind wanted, const std::string& name) {
     const auto& events = playback.replay.events;
@@ -191,7 +197,6 @@ std::uint32_t replayNow() {
     std::uint32_t now = playback.now.load(std::memory_order_relaxed);
     return playback.finished ? now + (wallClockMs() - playback.finishedWall) : now;
 }
-std::uint64_t replaySeed() { return playback.replay.seed; }
 double replaySpeed() { return playback.speed; }
 bool replayAtFullSpeed() { return playback.speed == 1; }
 
@@ -240,11 +245,6 @@ bool replayPaused() { return playback.paused; }
 void leaveReplay() {
     playback.leaving = true;
     hostExit(0);
-}
-
-void abandonReplay(const std::string& why) {
-    playback.leaving = true;
-    hostExit(2, why);
 }
 
 ReplayEnding endOfReplay(int code, std::string_view finalText) {

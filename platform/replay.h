@@ -36,7 +36,6 @@ inline constexpr double replayAsFastAsPossible = 0;  // a speed: no pacing at al
 void startPlayback(const Replay& replay, double speed);
 bool replayPlaying();
 std::uint32_t replayNow();  // the replay's clock: the host's hostNow while it plays; any thread
-std::uint64_t replaySeed();
 double replaySpeed();
 bool replayAtFullSpeed();  // played at its own pace (speed 1), the only pace its sound is played at
 
@@ -56,8 +55,6 @@ void setReplayEnd(ReplayEnd end);  // e.g. the last screen shown until a key
 void replayViewerKey(const KeyEvent& event);
 bool replayPaused();
 [[noreturn]] void leaveReplay();  // the viewer leaves: the program ends with 0 at once
-// A replay that turns out not to fit its game: the program ends with 2 and why.
-[[noreturn]] void abandonReplay(const std::string& why);
 
 // For a real host's hostExit: while a replay plays, the game's end (or the replay's: it has no key
 // for the game) is the replay's end, shown through the host's end once; the program then ends

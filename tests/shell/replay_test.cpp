@@ -132,6 +132,18 @@ TEST(Replay, PlaysBackTheGameItRecordedFromItsFileAlone) {
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.current.path)) << "a replay wrote a file";
 }
 
+TEST(Replay, RecordedInMemoryIsTheFileTheRecordingWrites) {
+    TempDirectory keep;
+    std::string written = recordGame(keep).text;
+    PlayingDirectories directories;
+    resetGame();
+    scriptRecordedGame();
+    startRecordingInMemory("test");
+    runProgram(runGame);
+    stopRecording();  // the game's end, as a host's exit writes it
+    EXPECT_EQ(recordedReplayText(), written);
+}
+
 TEST(Replay, AFileCutAtARoundsEndPlaysTheRoundsItHolds) {
     TempDirectory keep;
     Recorded recorded = recordGame(keep);
