@@ -53,8 +53,8 @@ std::string playingDirectory() {
 }
 
 PtyProgram startGame(const std::string& kestrom, const std::string& directory,
-                     const std::vector<EnvironmentSetting>& environment) {
-    PtyProgram game = startInPty(kestrom, {}, directory, environment);
+                     const std::vector<EnvironmentSetting>& environment, const std::vector<std::string>& arguments) {
+    PtyProgram game = startInPty(kestrom, arguments, directory, environment);
     readUntil(game, cabinetShown, "the cabinet");
     settle(game, 15ms);
     return game;

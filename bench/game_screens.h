@@ -23,9 +23,9 @@ BenchClock::time_point firstShown(const PtyProgram& program);
 // A fresh directory to play in (ends the bench when it cannot be made).
 std::string playingDirectory();
 
-// Started in the directory, with the cabinet complete on the terminal.
+// Started in the directory (with the arguments given), with the cabinet complete on the terminal.
 PtyProgram startGame(const std::string& kestrom, const std::string& directory,
-                     const std::vector<EnvironmentSetting>& environment);
+                     const std::vector<EnvironmentSetting>& environment, const std::vector<std::string>& arguments = {});
 
 // Enters the name and waits for the stake prompt with the purse of 10000.
 void enterName(PtyProgram& game);

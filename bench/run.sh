@@ -8,9 +8,10 @@
 # with a device against none in twenty pairs, the first click after 10 s of silence through SDL's
 # disk driver); then three games of kestrom-window on a virtual X display (start-up to the first
 # complete frame, idle CPU with the audio thread, CPU per spin, peak memory) and three more at each
-# of scales 2 and 3 (CPU and wake-ups while a legend entry blinks, CPU per spin); prints the two
-# tables and writes them, with the machine they ran on, to bench/RESULTS.md.
-# Run by hand, not by CI: it takes about 10 minutes; keep the machine otherwise quiet.
+# of scales 2 and 3 (CPU and wake-ups while a legend entry blinks, CPU per spin); what replays
+# cost (games with --record beside games without; a replay of 100 rounds at --speed max on the
+# test host); prints the three tables and writes them, with the machine they ran on, to bench/RESULTS.md.
+# Run by hand, not by CI: it takes about 15 minutes; keep the machine otherwise quiet.
 # The sound device's rows alone, while working on them (nothing written):
 #   build-bench/bench/kestrom_pty_bench "$PWD/build-bench/shell/kestrom" "$PWD/build-bench/bench/kestrom_siren_bench" --sound-only
 # Usage: bench/run.sh        Exit code 1 when a figure misses its bound, 3 when it could not measure.
@@ -20,7 +21,7 @@ source=$(dirname "$here")
 build=$source/build-bench
 
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROM_BENCH=ON >/dev/null
-cmake --build "$build" --target kestrom kestrom_pty_bench kestrom_siren_bench kestrom-window kestrom_window_bench
+cmake --build "$build" --target kestrom kestrom_pty_bench kestrom_siren_bench kestrom-window kestrom_window_bench kestrom_replay_bench
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date +%s)
@@ -31,6 +32,9 @@ terminalSpin=$(awk -F'|' '$2 ~ /^ CPU per spin $/ { print $4 + 0 }' <<<"$table")
 windowStatus=0
 windowTable=$("$build/bench/kestrom_window_bench" "$terminalSpin") || windowStatus=$?
 ((windowStatus <= status)) || status=$windowStatus
+replayStatus=0
+replayTable=$("$build/bench/kestrom_replay_bench" "$build/shell/kestrom") || replayStatus=$?
+((replayStatus <= status)) || status=$replayStatus
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 took=$(($(date +%s) - started))
 if ((status > 1)); then
@@ -57,6 +61,10 @@ cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
   echo "## kestrom-window, on Xvfb with SDL's dummy audio driver"
   echo
   echo "$windowTable"
+  echo
+  echo "## Replays: recording in the pseudo-terminal, playing back on the test host"
+  echo
+  echo "$replayTable"
   if [ -n "$web_section" ]; then
     echo
     echo "$web_section"

@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
+#include "platform/replay.h"
 #include "platform/screen_reading.h"
 
 namespace {
@@ -48,9 +49,10 @@ void seedRandom(std::uint64_t seed) {
     nextRandom();
 }
 
-void seedRandomFromClock() { seedRandom(hostSeed()); }
+void seedRandomFromClock() { seedRandom(seedForGame()); }
 
 std::uint16_t randomBelow(std::uint16_t bound) {
+    noteRandomDrawn();
     if (bound == 0) return 0;
     // Values in the incomplete last block of the 32-bit range are drawn again: no modulo bias.
     std::uint32_t limit = UINT32_MAX - UINT32_MAX % bound;

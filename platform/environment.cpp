@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "platform/cp866.h"
+#include "platform/replay.h"
 
 namespace {
 
@@ -62,14 +62,7 @@ std::string inDirectory(std::string_view dir, std::string_view name) {
     return path;
 }
 
-}  // namespace
-
-std::string getEnvironment(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    return value ? value : "";
-}
-
-std::string searchFile(std::string_view name, std::string_view dirs) {
+std::string searchFileOnDisk(std::string_view name, std::string_view dirs) {
     if (name.empty()) return "";
     if (std::string self = findFile(std::string(name)); !self.empty()) return self;
     for (std::size_t start = 0; start <= dirs.size();) {
@@ -84,9 +77,16 @@ std::string searchFile(std::string_view name, std::string_view dirs) {
     return "";
 }
 
-std::string executableDirectory() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !program.is_absolute()) return "";
-    return program.parent_path().string();
+}  // namespace
+
+std::string getEnvironment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? value : "";
+}
+
+std::string searchFile(std::string_view name, std::string_view dirs) {
+    if (std::optional<std::string> replayed = replayedSearch(name)) return *replayed;
+    std::string found = searchFileOnDisk(name, dirs);
+    noteSearch(name, found);
+    return found;
 }

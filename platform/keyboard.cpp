@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 #include "platform/pc_state.h"
+#include "platform/replay.h"
 #include "platform/screen_reading.h"
 
 namespace {
@@ -25,12 +26,11 @@ bool keyboardHasKey() { return keyboard.scanCodePending || keyboard.count > 0; }
 
 void keyboardSignalBreak() { keyboard.breakPressed = true; }
 
-bool pressKey(const KeyEvent& event) {
+bool enterKey(const KeyEvent& event) {
     PcKeyCodes codes = pcKeyCodes(event);
     switch (codes.kind) {
     case PcKeyCodes::Kind::key:
-        keyboardPush(codes.character, codes.scanCode);
-        return true;
+        return keyboardPush(codes.character, codes.scanCode);
     case PcKeyCodes::Kind::ctrlBreak:
         keyboardSignalBreak();
         return true;
@@ -38,6 +38,16 @@ bool pressKey(const KeyEvent& event) {
         break;
     }
     return false;
+}
+
+bool pressKey(const KeyEvent& event) {
+    if (pcKeyCodes(event).kind == PcKeyCodes::Kind::none) return false;
+    if (replayPlaying()) {
+        replayViewerKey(event);
+        return true;
+    }
+    if (enterKey(event)) noteKeyEntered(event);
+    return true;
 }
 
 bool breakPending() { return keyboard.breakPressed; }
@@ -50,6 +60,7 @@ void checkBreak() {
 
 // A pending Ctrl-Break counts as a key, so that the read which follows acts on it.
 bool keyPressed() {
+    noteKeyAsked();
     if (keyboardHasKey() || breakPending()) return true;
     readScreen(true);
     hostWaitUntil(hostNow() + pollSliceMs, true);
@@ -57,6 +68,7 @@ bool keyPressed() {
 }
 
 std::uint8_t readKey() {
+    noteKeyAsked();
     checkBreak();
     if (keyboard.scanCodePending) {
         keyboard.scanCodePending = false;

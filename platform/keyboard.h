@@ -26,8 +26,11 @@ bool keyboardHasKey();
 void keyboardSignalBreak();
 // A host's key event, through the key contract (platform/pc_keys.h): the key it gave is pushed
 // (a full buffer drops it, as the PC's did), or Ctrl-Break signalled. False when the PC gave
-// nothing for it.
+// nothing for it. The one place every host's keys enter: a recording takes each key here, and
+// while a replay plays, the key is the viewer's, not the game's (platform/replay.h).
 bool pressKey(const KeyEvent& event);
+// The same for a key a replay plays: false, and nothing pushed, when the buffer is full.
+bool enterKey(const KeyEvent& event);
 bool breakPending();
 void checkBreak();  // ends the program with "^C" and exit code 255 when Ctrl-Break was pressed
 

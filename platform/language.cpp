@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <libintl.h>
 #include <sys/stat.h>
 
@@ -68,3 +69,14 @@ void forgetLanguageChoice() {
 }
 
 const char* translated(const char* text) { return dgettext(textDomain, text); }
+
+std::string textLanguage() {
+    // A catalogue's header, the translation of "", names its language.
+    std::string_view header = dgettext(textDomain, "");
+    constexpr std::string_view field = "Language: ";
+    std::size_t at = header.find(field);
+    if (at == std::string_view::npos) return "ru";
+    std::string_view rest = header.substr(at + field.size());
+    std::string language(rest.substr(0, rest.find('\n')));
+    return language.empty() ? "ru" : language;
+}

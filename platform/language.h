@@ -23,5 +23,8 @@ void chooseLanguage(const std::string& languages);
 // of the C locale, nothing looked up kept.
 void forgetLanguageChoice();
 
+// The language the texts are shown in: the chosen catalogue's ("en"), "ru" without one.
+std::string textLanguage();
+
 // The translation of a text (UTF-8), or the text itself when the catalogue has none.
 const char* translated(const char* text);

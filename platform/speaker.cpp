@@ -1,15 +1,37 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/speaker.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/clock.h"
 #include "platform/host.h"
 
-void toneOn(std::uint16_t hz) { hostToneAt(logicalNow(), hz); }
+namespace {
 
-void toneOff() { hostToneAt(logicalNow(), 0); }
+// KESTROM_TONE_LOG names a file that gets every change of the speaker as a "time hz" line, so
+// that the sound of one game can be compared across hosts; written out when the program ends.
+std::FILE* toneLog() {
+    static std::FILE* log = [] {
+        const char* path = std::getenv("KESTROM_TONE_LOG");
+        return path != nullptr && *path != '\0' ? std::fopen(path, "w") : nullptr;
+    }();
+    return log;
+}
+
+void changeTone(std::uint32_t time, std::uint16_t hz) {
+    if (std::FILE* log = toneLog()) std::fprintf(log, "%u %u\n", static_cast<unsigned>(time), static_cast<unsigned>(hz));
+    hostToneAt(time, hz);
+}
+
+}  // namespace
+
+void toneOn(std::uint16_t hz) { changeTone(logicalNow(), hz); }
+
+void toneOff() { changeTone(logicalNow(), 0); }
 
 void toneBurst(std::uint16_t hz, std::uint16_t ms) {
     std::uint32_t start = logicalNow();
-    hostToneAt(start, hz);
-    hostToneAt(start + ms, 0);
+    changeTone(start, hz);
+    changeTone(start + ms, 0);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/replay.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -191,6 +192,10 @@ void openRead(TextFile& file, const std::string& path, std::uint64_t byteLimit) 
     discard(file);
     file.bytesTaken = 0;
     file.byteLimit = byteLimit;
+    if (std::FILE* replayed = openReplayedFile(path)) {
+        file.handle = replayed;
+        return;
+    }
     // Non-blocking, so that a FIFO cannot hang the open; anything but a regular file is refused.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(file, errno);
@@ -221,6 +226,13 @@ std::string replacedFile(const std::string& path) {
 
 void openWrite(TextFile& file, const std::string& path) {
     discard(file);
+    if (replayingSaves() && isSavedGameName(path)) {  // a replay writes nothing: what the save answered comes at the close
+        file.handle = std::fopen("/dev/null", "wb");
+        file.writing = true;
+        file.targetPath = path;
+        return;
+    }
+    noteSaveStarted(path);
     std::string target;
     if (int error = followLinks(path, target)) return fail(file, error);
     struct stat info {};
@@ -246,7 +258,9 @@ void openWrite(TextFile& file, const std::string& path) {
     file.temporaryPath = pattern;
 }
 
-void closeFile(TextFile& file) {
+namespace {
+
+void closeOnDisk(TextFile& file) {
     if (!openHandle(file)) return;
     if (!file.writing) {
         discard(file);
@@ -264,6 +278,21 @@ void closeFile(TextFile& file) {
     }
     discard(file);  // removes the temporary file when the rename did not happen
     if (error != 0) fail(file, error);
+}
+
+// A save while a replay plays: it fails as it failed when the game was recorded, or not at all.
+void closeReplayedSave(TextFile& file) {
+    std::string target = file.targetPath;
+    discard(file);
+    if (int error = replayedSaveResult(target)) failWith(file, error);
+}
+
+}  // namespace
+
+void closeFile(TextFile& file) {
+    if (replayingSaves() && file.writing && isSavedGameName(file.targetPath)) return closeReplayedSave(file);
+    closeOnDisk(file);
+    noteSaveEnded(file.error);  // a recording keeps how a save of a game ended
 }
 
 ShortString<255> readField(TextFile& file, std::uint8_t maxChars) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,12 +18,16 @@
 #include "platform/language.h"
 #include "shell/game.h"
 #include "shell/program_start.h"
+#include "platform/replay_runs.h"
 #include "texts/game_texts.h"
 #include "texts/size_notice.h"
 
 namespace {
 
-constexpr const char* usage = "usage: " KESTROM_PROGRAM " [-h | --help | -V | --version]\n";
+constexpr const char* usage =
+    "usage: " KESTROM_PROGRAM " [-h | --help | -V | --version]\n"
+    "       " KESTROM_PROGRAM " --record FILE\n"
+    "       " KESTROM_PROGRAM " --replay FILE [--speed N|max | --pictures DIR]\n";
 
 constexpr const char* help =
     KESTROM_PROGRAM " " KESTROM_VERSION " - a one-armed bandit " KESTROM_PLAYED_IN ".\n"
@@ -31,13 +36,29 @@ constexpr const char* help =
     "F1 help, F2 save, F3 load, F4 sound on/off, F10 leave the game.\n"
     "The game ends when the purse is empty (exit code 1).\n"
     "\n"
-    "  -h, --help     print this summary and exit\n"
-    "  -V, --version  print the version and exit\n";
+    "  -h, --help        print this summary and exit\n"
+    "  -V, --version     print the version and exit\n"
+    "  --record FILE     record the game into FILE as a replay, each round as it ends\n"
+    "  --replay FILE     play the replay in FILE back (Space pauses, any other key leaves)\n"
+    "  --speed N|max     at N times its pace (0.1 to 100; silent but at 1), or as fast as it goes\n"
+    "  --pictures DIR    play the replay with no screen, writing the screen at each round's end\n"
+    "                    into DIR as round-0001.png ..., and the last as last.png\n";
+
+enum ReplayOption : int { recordOption = 256, replayOption, speedOption, picturesOption };
 
 constexpr option longOptions[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"record", required_argument, nullptr, recordOption},
+    {"replay", required_argument, nullptr, replayOption},
+    {"speed", required_argument, nullptr, speedOption},
+    {"pictures", required_argument, nullptr, picturesOption},
     {nullptr, 0, nullptr, 0},
+};
+
+struct CommandLine {
+    std::optional<std::string> record, replay, pictures;
+    std::optional<double> speed;
 };
 
 [[noreturn]] void refuseCommandLine(const std::string& problem) {
@@ -46,8 +67,9 @@ constexpr option longOptions[] = {
 }
 
 // What getopt_long stopped at, in the words the user typed.
-std::string optionProblem(char** argv) {
+std::string optionProblem(char** argv, int option) {
     std::string_view given = argv[optind - 1];
+    if (option == ':') return "option '" + std::string(given) + "' needs a value";
     if (optopt == 0) return "unknown option '" + std::string(given.substr(0, given.find('='))) + "'";
     if (given.starts_with("--")) return "option '" + std::string(given.substr(0, given.find('='))) + "' takes no value";
     return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
@@ -63,29 +85,66 @@ std::string optionProblem(char** argv) {
     std::exit(0);
 }
 
-// Answers -h and -V; refuses anything else but no arguments at all.
-void readCommandLine(int argc, char** argv) {
+// The replay options that go together: --speed and --pictures only with --replay, --record without it.
+void checkReplayOptions(const CommandLine& line) {
+    if (line.record && line.replay) refuseCommandLine("--record and --replay cannot go together");
+    if ((line.speed || line.pictures) && !line.replay)
+        refuseCommandLine(std::string(line.speed ? "--speed" : "--pictures") + " goes with --replay");
+    if (line.speed && line.pictures) refuseCommandLine("--pictures plays as fast as it goes: no --speed with it");
+}
+
+// Answers -h and -V; takes the replay options; refuses anything else.
+CommandLine readCommandLine(int argc, char** argv) {
     opterr = 0;  // the messages below name the option as typed
-    for (int option; (option = getopt_long(argc, argv, "hV", longOptions, nullptr)) != -1;) {
+    CommandLine line;
+    for (int option; (option = getopt_long(argc, argv, ":hV", longOptions, nullptr)) != -1;) {
         switch (option) {
         case 'h':
             answer(std::string(usage) + help);
         case 'V':
             answer(KESTROM_PROGRAM " " KESTROM_VERSION "\n");
+        case recordOption:
+            line.record = optarg;
+            break;
+        case replayOption:
+            line.replay = optarg;
+            break;
+        case picturesOption:
+            line.pictures = optarg;
+            break;
+        case speedOption:
+            line.speed = parseReplaySpeed(optarg);
+            if (!line.speed) refuseCommandLine("--speed takes a number from 0.1 to 100, or max");
+            break;
         default:
-            refuseCommandLine(optionProblem(argv));
+            refuseCommandLine(optionProblem(argv, option));
         }
     }
     if (optind < argc) refuseCommandLine(std::string("unexpected argument '") + argv[optind] + "'");
+    checkReplayOptions(line);
+    return line;
+}
+
+// The replay asked for, before the host takes the screen; false when the game needs no host at
+// all (a replay turned into pictures).
+bool startReplays(const CommandLine& line) {
+    if (line.record) recordInto(*line.record, KESTROM_VERSION);
+    if (line.pictures) {
+        turnReplayIntoPictures(*line.replay, *line.pictures);
+        return false;
+    }
+    if (line.replay) playReplayFile(*line.replay, line.speed.value_or(1));
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    readCommandLine(argc, argv);
+    CommandLine line = readCommandLine(argc, argv);
     resetGameRecords();
-    hostStart();
+    if (startReplays(line)) hostStart();
     useCatalogues(programCatalogueDirectory());
+    useReplayedLanguage();
     lookUpGameTexts();
     setSizeNoticeText(sizeNotice);
     startScreenReader();

@@ -19,7 +19,7 @@ MAY_USE = {
     "hosts/audio": ["platform"],
     "hosts/vga": ["hosts/shared", "platform"],
     "hosts/headless": ["platform"],
-    "hosts/desktop": ["hosts/audio", "hosts/shared", "platform"],
+    "hosts/desktop": ["hosts/vga", "hosts/audio", "hosts/shared", "platform"],
     "hosts/terminal": HOSTS_BELOW_PROGRAMS + ["platform"],
     "hosts/window": HOSTS_BELOW_PROGRAMS + ["platform"],
     "hosts/web": HOSTS_BELOW_PROGRAMS + ["platform"],

@@ -6,7 +6,7 @@
 
 #include "hosts/vga/font_file.h"
 #include "hosts/window/icon.h"
-#include "tools/png_file.h"
+#include "hosts/vga/png_file.h"
 
 int main(int argc, char** argv) {
     int size = argc == 4 ? std::atoi(argv[2]) : 0;

@@ -6,12 +6,16 @@
 
 #include "hosts/audio/audio.h"
 #include "hosts/shared/seed.h"
-#include "hosts/shared/wall_clock.h"
 #include "platform/host.h"
+#include "platform/replay.h"
+#include "platform/wall_clock.h"
 
-std::uint32_t hostNow() { return wallClockMs(); }
+// While a replay plays, its own clock is the game's, and its sound is played at its own pace only.
+std::uint32_t hostNow() { return replayPlaying() ? replayNow() : wallClockMs(); }
 
-void hostToneAt(std::uint32_t time, std::uint16_t hz) { playTone(time, hz); }
+void hostToneAt(std::uint32_t time, std::uint16_t hz) {
+    if (!replayPlaying() || replayAtFullSpeed()) playTone(time, hz);
+}
 
 std::uint64_t hostSeed() { return startSeed(); }
 

@@ -2,11 +2,13 @@
 #include "hosts/headless/headless_host.h"
 
 #include <deque>
+#include <optional>
 
 #include "platform/cp866.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/pc_state.h"
+#include "platform/replay.h"
 #include "platform/screen_reading.h"
 #include "platform/video.h"
 
@@ -17,6 +19,7 @@ struct ScriptEntry {
     std::uint8_t scanCode;
     bool isBreak;
     std::uint32_t time;  // 0: whenever the game next waits for a key
+    std::optional<KeyEvent> event;  // a host's key event, in place of the codes
 };
 
 struct HeadlessState {
@@ -33,7 +36,9 @@ struct HeadlessState {
 HeadlessState host;
 
 void deliver(const ScriptEntry& entry) {
-    if (entry.isBreak)
+    if (entry.event)
+        pressKey(*entry.event);
+    else if (entry.isBreak)
         keyboardSignalBreak();
     else
         keyboardPush(entry.character, entry.scanCode);
@@ -49,7 +54,7 @@ void deliverTimedKeys(std::uint32_t deadline) {
 }
 
 void append(std::uint8_t character, std::uint8_t scanCode, bool isBreak = false, std::uint32_t time = 0) {
-    host.script.push_back({character, scanCode, isBreak, time});
+    host.script.push_back({character, scanCode, isBreak, time, std::nullopt});
 }
 
 }  // namespace
@@ -58,10 +63,11 @@ void append(std::uint8_t character, std::uint8_t scanCode, bool isBreak = false,
 
 void hostStart() {}
 
-std::uint32_t hostNow() { return host.virtualNow; }
+std::uint32_t hostNow() { return replayPlaying() ? replayNow() : host.virtualNow; }
 
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
     if (host.waitHook) host.waitHook();
+    if (replayPlaying()) return replayWait(deadline, wakeOnKey);
     deliverTimedKeys(deadline);
     if (wakeOnKey && (keyboardHasKey() || breakPending())) return;
     if (!wakeOnKey) {
@@ -95,6 +101,7 @@ void hostExit(int code, std::string_view finalText) { throw ProgramExit{code, st
 
 void resetPlatform() {
     host = HeadlessState{};
+    resetReplays();
     resetPc();
     setScreenReading(nullptr);
 }
@@ -108,6 +115,8 @@ void scriptText(std::string_view cp866Text) {
 void scriptEnter() { scriptKey(keyEnter); }
 void scriptBreak() { append(0, 0, true); }
 void scriptKeyAt(std::uint32_t time, std::uint8_t code) { append(code, 0, false, time == 0 ? 1 : time); }
+
+void scriptPress(const KeyEvent& event, std::uint32_t time) { host.script.push_back({0, 0, false, time, event}); }
 
 ProgramExit runProgram(const std::function<void()>& part) {
     try {

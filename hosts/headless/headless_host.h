@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc_keys.h"
+
 struct ProgramExit {
     int code = 0;
     std::string finalText;         // what the program wrote after restoring the terminal
@@ -34,6 +36,10 @@ void scriptBreak();  // Ctrl-Break, pressed when the game next waits
 // A key typed at a virtual time: it reaches the buffer once the clock passes that time, even
 // during a delay, after the keys scripted before it.
 void scriptKeyAt(std::uint32_t time, std::uint8_t code);
+
+// A host's key event, typed when the game next waits for a key (or at a virtual time, as
+// scriptKeyAt): it enters through the key contract, as a real host's keys do (pressKey).
+void scriptPress(const KeyEvent& event, std::uint32_t time = 0);
 
 // Runs the program part, returning how it ended; a part that returns gives code -1.
 ProgramExit runProgram(const std::function<void()>& part);

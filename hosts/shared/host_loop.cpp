@@ -6,9 +6,15 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
+#include "platform/wall_clock.h"
 #include "hosts/shared/screen_tracker.h"
 
 namespace {
+
+// At no pace, a frame in this many ms of the wall clock is as much as anyone sees.
+constexpr std::uint32_t framePeriodMs = 15;
+std::uint32_t lastFrameWall = 0;
 
 // Until the deadline or the next blink phase, whichever is sooner.
 int msToSleep(std::uint32_t deadline, std::uint32_t now) {
@@ -20,6 +26,7 @@ int msToSleep(std::uint32_t deadline, std::uint32_t now) {
 }  // namespace
 
 void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
+    if (replayPlaying()) return replayWait(deadline, wakeOnKey);
     KeyWake wake;
     for (;;) {
         surfaceTakeInput();
@@ -39,5 +46,26 @@ void showScreenForever() {
     for (;;) {
         surfacePresent(hostNow());
         surfaceSleep(msUntilScreenChange(presentedScreen, hostNow()), false);
+    }
+}
+
+void paceReplay(std::uint32_t time) {
+    for (;;) {
+        surfaceTakeInput();
+        bool held = replayPaused() || surfacePaused();
+        int ms = held ? -1 : msUntilReplayTime(time);
+        if (!held && replaySpeed() == replayAsFastAsPossible && wallClockMs() - lastFrameWall < framePeriodMs) return;
+        surfacePresent(hostNow());
+        lastFrameWall = wallClockMs();
+        if (ms <= 0 && !held) return;
+        surfaceSleep(ms, true);
+    }
+}
+
+void holdReplayScreen() {
+    for (;;) {
+        surfaceTakeInput();  // a key leaves
+        surfacePresent(hostNow());
+        surfaceSleep(msUntilScreenChange(presentedScreen, hostNow()), true);
     }
 }

@@ -11,6 +11,13 @@
 // The screen as it last stands, presented and blinking until the process ends; no input taken.
 [[noreturn]] void showScreenForever();
 
+// A replay's pace on a real host (platform/replay.h): takes the viewer's keys and presents the
+// screen until the wall clock reaches the replay's time at its speed; while it is paused (or the
+// host is), it waits. At no pace at all, it presents a frame every few ms of the wall clock.
+void paceReplay(std::uint32_t time);
+// A replay's end: its last screen, shown and blinking until the viewer presses a key.
+[[noreturn]] void holdReplayScreen();
+
 // Moves whatever input arrived meanwhile into the keyboard buffer and acts on the host's signals;
 // it may end the program (a closed window, a hang-up).
 void surfaceTakeInput();

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -27,14 +26,6 @@ std::uint32_t timeOfDayMs() {
 }
 
 }  // namespace
-
-std::optional<std::uint64_t> parseSeed(std::string_view text) {
-    std::uint64_t seed = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (error != std::errc() || stop != end) return std::nullopt;  // no sign, blank or other text
-    return seed;
-}
 
 bool seedSettingAccepted() {
     std::string_view setting = seedSetting();

@@ -5,14 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
-// The seed a KESTROM_SEED value names: decimal digits only, within 64 bits.
-std::optional<std::uint64_t> parseSeed(std::string_view text);
-
-// What a KESTROM_SEED must be, for the messages that refuse one.
-inline constexpr std::string_view seedRule = "a decimal number from 0 to 18446744073709551615";
+#include "platform/seed_text.h"
 
 bool seedSettingAccepted();  // KESTROM_SEED is unset, empty or names a seed
 

@@ -12,6 +12,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int takeSignal() {
 }
 
 void actOnEndingSignal(int signal) {
+    if (signal == SIGINT && replayPlaying()) leaveReplay();  // a replay's Ctrl-C is the viewer's
     if (signal == SIGINT) keyboardSignalBreak();
     else if (signal == SIGTERM || signal == SIGHUP) hostExit(128 + signal);
 }

@@ -13,6 +13,7 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
 #include "hosts/audio/audio.h"
 #include "hosts/shared/seed.h"
 #include "hosts/shared/signals.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int backgroundCheckMs = 200;  // how soon a game in the background sees it is brought back
 bool inBackground = false;
+bool terminalOpen = false;  // not for a replay turned into pictures, which needs no terminal
 
 void serviceSignals() {
     while (int signal = takeSignal()) {
@@ -48,6 +50,7 @@ void serviceSignals() {
 void hostStart() {
     checkSeedSetting("kestrom");
     openTerminal();
+    terminalOpen = true;
 }
 
 // In the background the game neither reads nor draws (the terminal is another's): it stays paused
@@ -81,6 +84,10 @@ void surfaceSleep(int ms, bool) {
 }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
+    ReplayEnding ending = endOfReplay(code, finalText);
+    if (!terminalOpen) endProcess(ending.code, ending.finalText);
+    code = ending.code;
+    finalText = ending.finalText;
     surfacePresent(hostNow());  // what the game left on the screen is what the player sees last
     closeTerminal();
     endProcess(code, finalText);

@@ -2,6 +2,9 @@
 #include "hosts/window/window_events.h"
 
 #include "platform/keyboard.h"
+#include "platform/replay.h"
+#include "hosts/vga/screen_picture.h"
+#include "hosts/vga/screen_pixels.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_screen.h"
 #include "hosts/window/window_signals.h"
@@ -17,6 +20,7 @@ void takeKeyPress(const SDL_KeyboardEvent& press) {
     pressTaken = key.kind != WindowKey::Kind::none;
     if (key.kind == WindowKey::Kind::key) pressKey(key.key);
     if (key.kind == WindowKey::Kind::toggleFullScreen && press.repeat == 0) toggleFullScreen();
+    if (key.kind == WindowKey::Kind::savePicture && press.repeat == 0) saveNumberedPicture(".", screenPixels());
 }
 
 void takeText(const char* text) {
@@ -27,7 +31,9 @@ void takeText(const char* text) {
     for (const KeyEvent& typed : typedKeys(text)) pressKey(typed);
 }
 
+// Closing the window ends the game as Ctrl-Break does; a replay, as leaving it does.
 [[noreturn]] void endAsCtrlBreak() {
+    if (replayPlaying()) leaveReplay();
     keyboardSignalBreak();
     checkBreak();
     __builtin_unreachable();

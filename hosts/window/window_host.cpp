@@ -12,6 +12,7 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
+#include "platform/replay.h"
 #include "hosts/vga/screen_pixels.h"
 #include "hosts/audio/audio.h"
 #include "hosts/shared/seed.h"
@@ -62,6 +63,9 @@ void surfaceSleep(int ms, bool) {
 }
 
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
+    ReplayEnding ending = endOfReplay(code, finalText);
+    code = ending.code;
+    finalText = ending.finalText;
     closeAudio();
     closeWindow();
     endProcess(code, finalText);

@@ -59,6 +59,7 @@ WindowKey decodeKeyPress(const SDL_Keysym& key) {
     bool shift = (key.mod & KMOD_SHIFT) != 0;
     if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)))
         return {WindowKey::Kind::toggleFullScreen, {}};
+    if (key.sym == SDLK_F5 && ctrl && !alt && !shift) return {WindowKey::Kind::savePicture, {}};
     PcKey own = keyOfItsOwn(key.sym);
     if (own == PcKey::none && (alt || ctrl)) own = keyAt(key.scancode);
     if (own == PcKey::none) return {};

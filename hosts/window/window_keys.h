@@ -3,7 +3,7 @@
 // press gives a key of its own for the keys that type no character (function, cursor and editing
 // keys, Enter, Backspace, Esc, Tab, Pause) and, by its place on the keyboard whatever the layout,
 // for Ctrl or the left Alt with a letter, digit or punctuation key; Alt+Enter and F11 switch full
-// screen. Every other character arrives through SDL's text input, in the keyboard layout's own
+// screen, and Ctrl+F5 saves a picture of the screen. Every other character arrives through SDL's text input, in the keyboard layout's own
 // characters.
 #pragma once
 
@@ -15,7 +15,7 @@
 #include "platform/pc_keys.h"
 
 struct WindowKey {
-    enum class Kind { none, key, toggleFullScreen };
+    enum class Kind { none, key, toggleFullScreen, savePicture };
     Kind kind = Kind::none;
     KeyEvent key;  // of Kind::key
 };

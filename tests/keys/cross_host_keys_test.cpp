@@ -63,7 +63,7 @@ Outcome windowOutcome(const WindowPress& press) {
     keysym.scancode = press.place;
     keysym.mod = press.modifiers;
     WindowKey key = decodeKeyPress(keysym);
-    if (key.kind == WindowKey::Kind::toggleFullScreen) return std::nullopt;
+    if (key.kind == WindowKey::Kind::toggleFullScreen || key.kind == WindowKey::Kind::savePicture) return std::nullopt;
     if (key.kind == WindowKey::Kind::key) return codesOf(key.key);
     if (press.text == nullptr) return nothing;
     std::vector<KeyEvent> typedKeys = ::typedKeys(press.text);
@@ -97,7 +97,7 @@ const Row rows[] = {
     {"Ctrl+F10", "\x1b[21;5~", {SDLK_F10, SDL_SCANCODE_F10, ctrl, nullptr}, {"F10", "F10", true}, extended(103)},
     {"Alt+F2", "\x1b[1;3Q", {SDLK_F2, SDL_SCANCODE_F2, alt, nullptr}, {"F2", "F2", false, true}, extended(105)},
     {"F5", "\x1b[15~", {SDLK_F5, SDL_SCANCODE_F5, none, nullptr}, {"F5", "F5"}, extended(63)},
-    {"Ctrl+F5: the browser reloads", "\x1b[15;5~", {SDLK_F5, SDL_SCANCODE_F5, ctrl, nullptr}, {"F5", "F5", true}, extended(98), keptByPage},
+    {"Ctrl+F5: the window's picture, the browser's reload", "\x1b[15;5~", {SDLK_F5, SDL_SCANCODE_F5, ctrl, nullptr}, {"F5", "F5", true}, extended(98), keptByWindow | keptByPage},
     {"F11: full screen in the window and the browser", "\x1b[23~", {SDLK_F11, SDL_SCANCODE_F11, none, nullptr}, {"F11", "F11"}, extended(133), keptByWindow | keptByPage},
     {"Shift+F12: the browser's tools", "\x1b[24;2~", {SDLK_F12, SDL_SCANCODE_F12, shift, nullptr}, {"F12", "F12", false, false, false, true}, extended(136), keptByPage},
     {"Alt+B", "\x1b" "b", {SDLK_b, SDL_SCANCODE_B, alt, nullptr}, {"b", "KeyB", false, true}, extended(48)},
@@ -136,7 +136,9 @@ TEST(CrossHostKeys, EveryHostGivesThePcsCodesForTheSameKey) {
         EXPECT_EQ(windowOutcome(row.window), (row.keptBy & keptByWindow) != 0 ? std::nullopt : Outcome(row.codes)) << "window";
         EXPECT_EQ(pageOutcome(row.page), (row.keptBy & keptByPage) != 0 ? std::nullopt : Outcome(row.codes)) << "page";
         bool typesCharacter = row.codes.kind == Kind::key && row.codes.character >= ' ' && !row.page.control && !row.page.alt;
-        if (typesCharacter) EXPECT_EQ(codesOf(typedCharacter(row.page.key)), row.codes) << "page's text field";
+        if (typesCharacter) {
+            EXPECT_EQ(codesOf(typedCharacter(row.page.key)), row.codes) << "page's text field";
+        }
     }
 }
 

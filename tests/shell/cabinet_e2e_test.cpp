@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "locales.h"
+#include "screen_cell_match.h"
 #include "screen_rows.h"
 #include "temp_directory.h"
 #include "tmux_harness.h"
@@ -30,14 +31,10 @@ std::vector<std::string> differences(const ScreenRows& golden, const std::vector
             int background = hexDigit(golden.background[row][column]);
             bool blinking = golden.blink[row][column] == '*';
             const ScreenCell& cell = screen[row][column];
-            bool hidden = blinking && (cell.glyph == " " || cell.foreground == cell.background);
-            bool same = (cell.glyph == glyph || (blinking && cell.glyph == " ")) && cell.background == background &&
-                        (glyph == " " || hidden || cell.foreground == foreground);
-            if (!same)
-                found.push_back("(" + std::to_string(column + 1) + "," + std::to_string(row + 1) + ") expected '" +
-                                glyph + "' " + std::to_string(foreground) + " on " + std::to_string(background) +
-                                ", shown '" + cell.glyph + "' " + std::to_string(cell.foreground) + " on " +
-                                std::to_string(cell.background));
+            if (!cellShows(cell, glyph, foreground, background, blinking))
+                found.push_back("(" + std::to_string(column + 1) + "," + std::to_string(row + 1) + ") expected " +
+                                cellInWords(glyph, foreground, background) + ", shown " +
+                                cellInWords(cell.glyph, cell.foreground, cell.background));
         }
     }
     return found;

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "tools/png_file.h"
+#include "hosts/vga/png_file.h"
 
 namespace {
 

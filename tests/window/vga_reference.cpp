@@ -12,7 +12,7 @@
 
 #include "platform/cp866.h"
 #include "platform/utf8.h"
-#include "tools/png_file.h"
+#include "hosts/vga/png_file.h"
 
 namespace {
 

@@ -17,11 +17,12 @@ SDL_Keysym press(SDL_Keycode key, SDL_Scancode place = SDL_SCANCODE_UNKNOWN, Uin
     return keysym;
 }
 
-enum class Kind { none, key, ctrlBreak, toggleFullScreen };
+enum class Kind { none, key, ctrlBreak, toggleFullScreen, savePicture };
 
 // What the press gives: the window's own, or the PC's key through the key contract.
 Kind kindOf(const WindowKey& key, PcKeyCodes& codes) {
     if (key.kind == WindowKey::Kind::toggleFullScreen) return Kind::toggleFullScreen;
+    if (key.kind == WindowKey::Kind::savePicture) return Kind::savePicture;
     if (key.kind == WindowKey::Kind::none) return Kind::none;
     codes = pcKeyCodes(key.key);
     return codes.kind == PcKeyCodes::Kind::ctrlBreak ? Kind::ctrlBreak : codes.kind == PcKeyCodes::Kind::key ? Kind::key : Kind::none;
@@ -62,6 +63,8 @@ TEST(WindowKeyPress, GivesThePcKeyOrLeavesTheCharacterToTheTextInput) {
         {"Ctrl+C on a Russian layout", press(0x441, SDL_SCANCODE_C, KMOD_RCTRL), Kind::ctrlBreak, 0, 0},
         {"Ctrl+Break", press(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL), Kind::ctrlBreak, 0, 0},
         {"F11", press(SDLK_F11), Kind::toggleFullScreen, 0, 0},
+        {"Ctrl+F5", press(SDLK_F5, SDL_SCANCODE_F5, KMOD_RCTRL), Kind::savePicture, 0, 0},
+        {"Shift+F5", press(SDLK_F5, SDL_SCANCODE_F5, KMOD_LSHIFT), Kind::key, 0, 88},
         {"Alt+Enter", press(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT), Kind::toggleFullScreen, 0, 0},
         {"a letter", press(SDLK_a, SDL_SCANCODE_A), Kind::none, 0, 0},
         {"a digit", press(SDLK_5, SDL_SCANCODE_5), Kind::none, 0, 0},

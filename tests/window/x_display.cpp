@@ -132,7 +132,9 @@ int XDisplay::run(const std::vector<std::string>& command) const {
     return waitFor(spawn(command, environmentWith({"DISPLAY=" + name_}), nullptr));
 }
 
-WindowGame::WindowGame(const XDisplay& display, std::vector<std::string> extraEnvironment) : display_(display) {
+WindowGame::WindowGame(const XDisplay& display, std::vector<std::string> extraEnvironment,
+                       const std::vector<std::string>& arguments)
+    : display_(display) {
     std::string pattern = "/tmp/kestrom-window-XXXXXX";
     directory_ = ::mkdtemp(pattern.data());
     // The Russian edition, whatever the developer's own language, as the golden cabinet shows it.
@@ -145,7 +147,9 @@ WindowGame::WindowGame(const XDisplay& display, std::vector<std::string> extraEn
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (directory_ + "/stdout").c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (directory_ + "/stderr").c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, directory_.c_str());
-    game_ = spawn({KESTROM_WINDOW_BINARY}, environmentWith(environment), &actions);
+    std::vector<std::string> command = {KESTROM_WINDOW_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    game_ = spawn(command, environmentWith(environment), &actions);
     posix_spawn_file_actions_destroy(&actions);
     XSetErrorHandler(ignoreXError);
     x_ = XOpenDisplay(display.name().c_str());

@@ -40,8 +40,9 @@ class WindowGame {
 public:
     // Starts kestrom-window on the display in a fresh directory, in Russian, with SDL's dummy
     // audio driver unless extraEnvironment names another ("NAME=value" entries; a bare "NAME"
-    // leaves the variable unset).
-    explicit WindowGame(const XDisplay& display, std::vector<std::string> extraEnvironment = {});
+    // leaves the variable unset), and the arguments given.
+    explicit WindowGame(const XDisplay& display, std::vector<std::string> extraEnvironment = {},
+                        const std::vector<std::string>& arguments = {});
     ~WindowGame();
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;

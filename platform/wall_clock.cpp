@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "hosts/shared/wall_clock.h"
+#include "platform/wall_clock.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "tools/png_file.h"
+#include "hosts/vga/png_file.h"
 
 #include <zlib.h>
 
