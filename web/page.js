@@ -7,6 +7,7 @@
 // language), ?sound=0 keeps the speaker silent, ?filter=off plays the speaker without its low-pass
 // filter (KESTROM_SPEAKER_FILTER=off). On a touch screen the page shows the game's keys as
 // buttons and opens the device's keyboard for a name; a screen reader hears what the game shows.
+// Every game is recorded; a #replay= link or an uploaded replay file plays one (replays.js).
 import createKestrom from './kestrom.js';
 import { createScreen } from './screen.js';
 import { listenForKeys, isModifierOnly } from './keys.js';
@@ -19,6 +20,7 @@ import { createTouchKeys, keyBarKeyAt, watchForTouch } from './touch_keys.js';
 import { createTextEntry } from './text_entry.js';
 import { pageLanguage, usePageTexts } from './page_texts.js';
 import { keepForOffline } from './offline.js';
+import { replayControls, replayInFragment, replayLanguage, replayLog, replayRefusal, replaySpeed } from './replays.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
@@ -56,7 +58,7 @@ const assets = Promise.all([
   gameFiles,
 ]);
 
-let game = null;  // { module, waiter, ended, refused }
+let game = null;  // { module, waiter, ended, refused, replay: { text, speed } or null }
 const earlyKeys = [];  // pressed while no game was ready to take them
 
 const saves = createSaves(() => refreshSaves());
@@ -134,20 +136,32 @@ function refuseSetting(name, rule) {
 function ended(code, text) {
   game.ended = true;
   const why = text.trim() ? `${text.trim()} — ` : '';
-  showNote(`${why}${texts.over}`);
+  showNote(`${why}${game.replay ? texts.replayOver : texts.over}`);
+  if (game.replay) game.log.roundEnded(null);
 }
 
-async function startGame() {
+// A replay that cannot be played: what is wrong, and a key starts a game of the player's own.
+function refuseReplay(problem) {
+  game = { module: null, waiter: { retire() {} }, ended: true, refused: false, replay: null };
+  showNote(`${problem} ${texts.replayPlayInstead}`);
+}
+
+async function startGame(replay = null) {
   const [wasm, font, files] = await assets;
   const waiter = createWaiter();
-  const current = { module: null, waiter, ended: false, refused: false };
+  const log = replayLog(sound, replay?.speed);
+  const current = { module: null, waiter, ended: false, refused: false, replay, log };
   game = current;
+  replays.show(replay !== null);
   current.module = await createKestrom({
     page: {
       present: screen.present,
       sleep: waiter.sleep,
-      tone: sound.tone,
+      tone: replay ? log.tone : sound.tone,
       end: ended,
+      replaySpeed: replay?.speed,
+      replayRefused: (error) => { current.ended = true; replays.show(false); showNote(`${replayRefusal(replay.text, error, texts)} ${texts.replayPlayInstead}`); },
+      roundEnded: log.roundEnded,
       storeFile: saves.storeFile,
       refuseSetting,
       speak: reader.speak,
@@ -165,7 +179,9 @@ async function startGame() {
         module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
       }
       if (seed !== null) module.ENV.KESTROM_SEED = seed;  // the game checks it
-      if (language !== null) module.ENV.LANG = `${language}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
+      const gameLanguage = replay ? replayLanguage(replay.text) : language;
+      if (gameLanguage !== null) module.ENV.LANG = `${gameLanguage}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
+      if (replay) module.FS.writeFile('/tmp/kestrom-given.replay', replay.text);  // the game checks it
       saves.mount(module);
     }],
     // A fault of the game itself (the browser reports it too): the page offers a new game.
@@ -179,12 +195,24 @@ async function startGame() {
   for (const key of earlyKeys.splice(0)) giveKey(key);
 }
 
-function playAgain() {
+function playAgain(replay = null) {
   game.waiter.retire();
   endLine.hidden = true;
   reader.clear();
   typingChanged(false);
-  startGame();
+  if (!replay && location.hash) history.replaceState(null, '', `${location.pathname}${location.search}`);
+  startGame(replay);
+}
+
+// A key while a replay plays is the viewer's: Space pauses and goes on, any other leaves it.
+function replayKey(event) {
+  event.preventDefault();
+  if (isModifierOnly(event) || event.repeat) return;
+  if (event.key === ' ') { replays.toggle(); return; }
+  game.waiter.retire();
+  game.ended = true;
+  replays.show(false);
+  showNote(texts.replayLeft);
 }
 
 // Hands a key to the game; true when it is the game's.
@@ -211,6 +239,7 @@ function keyDown(event) {
     playAgain();
     return;
   }
+  if (game.replay) { replayKey(event); return; }
   if (giveKey(event)) event.preventDefault();
 }
 
@@ -267,5 +296,23 @@ canvas.addEventListener('click', (event) => {
   if (key) pressFromPage(key);
   else if (typingWanted) textEntry.open();
 });
-startGame().catch((error) => showNote(`${texts.noStart} ${error.message}`));
+const replays = replayControls({
+  elements: {
+    notice: document.getElementById('replay-notice'),
+    playPause: document.getElementById('replay-play-pause'),
+    save: document.getElementById('replay-save'),
+    share: document.getElementById('replay-share'),
+    picture: document.getElementById('replay-picture'),
+    upload: document.getElementById('replay-upload'),
+    picker: document.getElementById('replay-file'),
+  },
+  texts,
+  canvas,
+  current: () => game,
+  watch: (text) => playAgain({ text, speed: 1 }),
+  note: showNote,
+});
+replayInFragment(location.hash, texts)
+  .then((found) => (found?.problem ? refuseReplay(found.problem) : startGame(found && { text: found.text, speed: replaySpeed(settings.get('speed')) })))
+  .catch((error) => showNote(`${texts.noStart} ${error.message}`));
 assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline

@@ -21,6 +21,25 @@ const texts = {
     noStart: 'The game could not start:',
     licence: 'Free software: <a href="COPYING.txt">GNU GPL 2 or later</a> · '
       + 'screen font: console-data\'s cp866-8x16 (<a href="font-notice.txt">notice</a>)',
+    replayNotice: 'Replay — Space: pause · any other key: leave',
+    replayPause: 'Pause',
+    replayPlay: 'Play',
+    replaySave: 'Save replay',
+    replayShare: 'Share',
+    replayPicture: 'Picture',
+    replayUpload: 'Watch a replay…',
+    replayOver: 'The replay is over. Press a key or touch the screen to play.',
+    replayLeft: 'You left the replay. Press a key or touch the screen to play.',
+    replayPlayInstead: 'Press a key or touch the screen to play.',
+    replayNothingYet: 'There is no game to keep yet.',
+    replayLinkCopied: (length) => `The link to this game (${length} characters) is copied: paste it anywhere to share it.`,
+    replayLinkNotCopied: 'The link could not be copied: this browser lets the page use no clipboard.',
+    replayTooLarge: (name) => `${name} is too large for a replay of kestrom.`,
+    replayLinkTooLong: 'The replay link is too long: it was not made by kestrom, or was joined to other text.',
+    replayLinkDamaged: 'The replay link is damaged: part of it is missing or changed.',
+    notAReplay: 'This is not a replay of kestrom.',
+    replayOtherVersion: (version) => `This replay is of another version of the format (${version}): this kestrom cannot play it.`,
+    replayDamaged: (detail) => `This replay is cut short or was edited, and is not played (${detail}).`,
   },
   ru: {
     title: 'kestrom — однорукий бандит',
@@ -41,6 +60,25 @@ const texts = {
     noStart: 'Игра не смогла начаться:',
     licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
       + 'шрифт экрана: cp866-8x16 из console-data (<a href="font-notice.txt">примечание</a>)',
+    replayNotice: 'Повтор — пробел: пауза · другая клавиша: выйти',
+    replayPause: 'Пауза',
+    replayPlay: 'Дальше',
+    replaySave: 'Сохранить повтор',
+    replayShare: 'Поделиться',
+    replayPicture: 'Снимок',
+    replayUpload: 'Смотреть повтор…',
+    replayOver: 'Повтор окончен. Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
+    replayLeft: 'Вы вышли из повтора. Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
+    replayPlayInstead: 'Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
+    replayNothingYet: 'Сохранять пока нечего: игра ещё не началась.',
+    replayLinkCopied: (length) => `Ссылка на эту игру (${length} знаков) скопирована: вставьте её, чтобы поделиться.`,
+    replayLinkNotCopied: 'Ссылку не удалось скопировать: браузер не даёт странице буфер обмена.',
+    replayTooLarge: (name) => `${name} слишком велик для повтора kestrom.`,
+    replayLinkTooLong: 'Ссылка на повтор слишком длинная: её сделал не kestrom, или к ней приписан другой текст.',
+    replayLinkDamaged: 'Ссылка на повтор повреждена: часть её потеряна или изменена.',
+    notAReplay: 'Это не повтор kestrom.',
+    replayOtherVersion: (version) => `Этот повтор записан в другой версии формата (${version}): этот kestrom не может его показать.`,
+    replayDamaged: () => 'Этот повтор обрезан или изменён, и показан не будет.',
   },
 };
 
@@ -65,5 +103,10 @@ export function usePageTexts(language) {
   set('touch-keys', (element) => element.setAttribute('aria-label', text.touchKeys));
   set('reader', (element) => element.setAttribute('aria-label', text.reader));
   set('typing', (element) => element.setAttribute('aria-label', text.typing));
+  set('replay-notice', (element) => { element.textContent = text.replayNotice; });
+  set('replay-save', (element) => { element.textContent = text.replaySave; });
+  set('replay-share', (element) => { element.textContent = text.replayShare; });
+  set('replay-picture', (element) => { element.textContent = text.replayPicture; });
+  set('replay-upload', (element) => { element.textContent = text.replayUpload; });
   return text;
 }
