@@ -229,14 +229,14 @@ function giveKey({ key, code, ctrlKey, altKey, metaKey, shiftKey }) {
 function keyDown(event) {
   sound.unlock();
   if (game?.refused) return;
-  if (!game?.module) {  // kept for the game, as the PC's keyboard buffer keeps keys typed while a program loads
-    if (!isModifierOnly(event)) earlyKeys.push(event);
-    return;
-  }
-  if (game.ended) {
+  if (game?.ended) {
     if (isModifierOnly(event) || event.repeat) return;
     event.preventDefault();
     playAgain();
+    return;
+  }
+  if (!game?.module) {  // kept for the game, as the PC's keyboard buffer keeps keys typed while a program loads
+    if (!isModifierOnly(event)) earlyKeys.push(event);
     return;
   }
   if (game.replay) { replayKey(event); return; }
@@ -309,7 +309,7 @@ const replays = replayControls({
   texts,
   canvas,
   current: () => game,
-  watch: (text) => playAgain({ text, speed: 1 }),
+  watch: (text) => playAgain({ text, speed: replaySpeed(settings.get('speed')) }),
   note: showNote,
 });
 replayInFragment(location.hash, texts)
