@@ -20,7 +20,8 @@ import { createTouchKeys, keyBarKeyAt, watchForTouch } from './touch_keys.js';
 import { createTextEntry } from './text_entry.js';
 import { pageLanguage, usePageTexts } from './page_texts.js';
 import { keepForOffline } from './offline.js';
-import { replayControls, replayInFragment, replayLanguage, replayLog, replayRefusal, replaySpeed } from './replays.js';
+import { replayControls, replayLanguage, replayLog, replayRefusal, replaySpeed } from './replays.js';
+import { replayInFragment } from './replay_link.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
@@ -312,7 +313,7 @@ const replays = replayControls({
   watch: (text) => playAgain({ text, speed: replaySpeed(settings.get('speed')) }),
   note: showNote,
 });
-replayInFragment(location.hash, texts)
-  .then((found) => (found?.problem ? refuseReplay(found.problem) : startGame(found && { text: found.text, speed: replaySpeed(settings.get('speed')) })))
+replayInFragment(location.hash)
+  .then((found) => (found?.problem ? refuseReplay(texts[found.problem]) : startGame(found && { text: found.text, speed: replaySpeed(settings.get('speed')) })))
   .catch((error) => showNote(`${texts.noStart} ${error.message}`));
 assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline

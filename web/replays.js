@@ -1,71 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page's replays. The game's module records every game in memory; below the screen the page
-// offers it as a file ("Save replay") and as a link that holds it whole ("Share": the replay
-// deflated and in base64url, in the address's fragment), and the screen as the 720 x 400 PNG the
-// game draws ("Picture"). A #replay= link or a replay file the player uploads starts a game that
-// plays it at its own pace (?speed=N or max: faster, silent), with a notice and play/pause; such
-// a game takes no key as the player's, and the game's module reads and writes no saved game.
+// offers it as a file ("Save replay") and as a link that holds it whole ("Share", replay_link.js),
+// and the screen as the 720 x 400 PNG the game draws ("Picture"). A #replay= link or a replay
+// file the player uploads starts a game that plays it at its own pace (?speed=N or max: faster,
+// silent), with a notice and play/pause; such a game takes no key as the player's, and the
+// game's module reads and writes no saved game.
 import { offerDownload } from './download.js';
+import { largestReplay, replayLink } from './replay_link.js';
 
-const linkKey = 'replay=';
-const longestLink = 400_000;       // characters of the fragment: a one-hour game's link is far shorter
-const largestReplay = 1024 * 1024; // bytes of a replay's text, from a link or a file
 const formatLine = /^kestrom-replay (\d+)\n/;
 const formatVersion = '1';
-
-function toBase64Url(bytes) {
-  let binary = '';
-  for (let at = 0; at < bytes.length; at += 0x8000) binary += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-function fromBase64Url(text) {
-  if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error('not base64url');
-  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  return Uint8Array.from(binary, (character) => character.charCodeAt(0));
-}
-
-const deflated = (text) => new Response(new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
-
-// The text, or null when the bytes do not inflate to UTF-8 of at most largestReplay bytes.
-async function inflated(bytes) {
-  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-  const parts = [];
-  let size = 0;
-  try {
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      size += value.length;
-      if (size > largestReplay) { reader.cancel(); return null; }
-      parts.push(value);
-    }
-    return new TextDecoder('utf-8', { fatal: true }).decode(await new Blob(parts).arrayBuffer());
-  } catch {
-    return null;
-  }
-}
-
-// The link that holds the replay whole: this page's address with the replay in its fragment.
-export async function replayLink(text, address = location) {
-  return `${address.origin}${address.pathname}${address.search}#${linkKey}${toBase64Url(new Uint8Array(await deflated(text)))}`;
-}
-
-// The replay a #replay= fragment holds: { text }, { problem } when it cannot be read, or null
-// for a fragment that holds none.
-export async function replayInFragment(fragment, texts) {
-  if (!fragment.startsWith(`#${linkKey}`)) return null;
-  const packed = fragment.slice(linkKey.length + 1);
-  if (packed.length > longestLink) return { problem: texts.replayLinkTooLong };
-  let bytes;
-  try {
-    bytes = fromBase64Url(packed);
-  } catch {
-    return { problem: texts.replayLinkDamaged };
-  }
-  const text = await inflated(bytes);
-  return text === null ? { problem: texts.replayLinkDamaged } : { text };
-}
 
 // What is wrong with a replay the game refused, in the page's language: the reader's own line
 // says where, in English.

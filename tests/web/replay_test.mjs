@@ -13,7 +13,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { deflateRawSync, inflateRawSync } from 'node:zlib';
+import { deflateRawSync } from 'node:zlib';
 
 import { evaluate, pressKey, typeText } from './browser.mjs';
 import {
@@ -107,9 +107,9 @@ async function uploadReplay(page, path) {
 
 // Plays the replay's text on the page, from its link or a file the player uploads, and checks
 // it against the headless host.
-async function checkReplay(name, text, { upload = null } = {}) {
+async function checkReplay(name, text, { upload = null, link = linkFor(text) } = {}) {
   const host = headlessPlay(text);
-  await onPage(upload ? 'speed=max' : linkFor(text), async (page) => {
+  await onPage(upload ? 'speed=max' : link, async (page) => {
     if (upload) await uploadReplay(page, upload);
     await waitForNote(page, /Повтор окончен|The replay is over/, 120000);
     const screens = await evaluate(page, 'window.replayScreens.map(({ round, tones }) => ({ round, tones }))');
@@ -185,12 +185,10 @@ test('a game played on the page, a name with capitals, comes back whole as a fil
     assert.deepEqual(same, ['image/png', true, 720, 400, true]);
   }, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: keepDownloads }) });
 
-  const host = headlessPlay(saved);
-  assert.equal(host.rounds.length, 2, saved);
-  assert.match(shared, /#replay=[A-Za-z0-9_-]+$/);
-  const packed = shared.slice(shared.indexOf('#replay=') + '#replay='.length);
-  assert.equal(inflateRawSync(Buffer.from(packed, 'base64url')).toString(), saved, 'the link holds the saved replay');
-  await checkReplay('the game played on the page', saved);
+  assert.equal(headlessPlay(saved).rounds.length, 2, saved);
+  assert.match(shared, /^http:\/\/127\.0\.0\.1:\d+\/\?lang=ru&seed=20270101#replay=[A-Za-z0-9_-]+$/);
+  await checkReplay('the game played on the page, from its file', saved);
+  await checkReplay('the game played on the page, from its link', saved, { link: `speed=max${shared.slice(shared.indexOf('#'))}` });
 });
 
 const unlit = (pixels) => pixels.every((value, i) => i % 4 === 3 || value === 0);
