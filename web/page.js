@@ -138,7 +138,9 @@ function ended(code, text) {
   game.ended = true;
   const why = text.trim() ? `${text.trim()} — ` : '';
   showNote(`${why}${game.replay ? texts.replayOver : texts.over}`);
-  if (game.replay) game.log.roundEnded(null);
+  if (!game.replay) return;
+  replays.show(false);
+  game.log.roundEnded(null);
 }
 
 // A replay that cannot be played: what is wrong, and a key starts a game of the player's own.
@@ -154,6 +156,7 @@ async function startGame(replay = null) {
   const current = { module: null, waiter, ended: false, refused: false, replay, log };
   game = current;
   replays.show(replay !== null);
+  if (replay) showNote(texts.replayKeys);
   current.module = await createKestrom({
     page: {
       present: screen.present,

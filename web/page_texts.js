@@ -21,7 +21,8 @@ const texts = {
     noStart: 'The game could not start:',
     licence: 'Free software: <a href="COPYING.txt">GNU GPL 2 or later</a> · '
       + 'screen font: console-data\'s cp866-8x16 (<a href="font-notice.txt">notice</a>)',
-    replayNotice: 'Replay — Space: pause · any other key: leave',
+    replayNotice: 'Replay',
+    replayKeys: 'A recorded game plays: Space pauses it and goes on, any other key leaves it',
     replayPause: 'Pause',
     replayPlay: 'Play',
     replaySave: 'Save replay',
@@ -60,7 +61,8 @@ const texts = {
     noStart: 'Игра не смогла начаться:',
     licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
       + 'шрифт экрана: cp866-8x16 из console-data (<a href="font-notice.txt">примечание</a>)',
-    replayNotice: 'Повтор — пробел: пауза · другая клавиша: выйти',
+    replayNotice: 'Повтор',
+    replayKeys: 'Идёт записанная игра: пробел — пауза и продолжение, другая клавиша — выход',
     replayPause: 'Пауза',
     replayPlay: 'Дальше',
     replaySave: 'Сохранить повтор',
