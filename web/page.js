@@ -145,7 +145,9 @@ function ended(code, text) {
 
 // A replay that cannot be played: what is wrong, and a key starts a game of the player's own.
 function refuseReplay(problem) {
-  game = { module: null, waiter: { retire() {} }, ended: true, refused: false, replay: null };
+  game ??= { module: null, waiter: { retire() {} }, replay: null };
+  game.ended = true;
+  replays.show(false);
   showNote(`${problem} ${texts.replayPlayInstead}`);
 }
 
@@ -164,7 +166,7 @@ async function startGame(replay = null) {
       tone: replay ? log.tone : sound.tone,
       end: ended,
       replaySpeed: replay?.speed,
-      replayRefused: (error) => { current.ended = true; replays.show(false); showNote(`${replayRefusal(replay.text, error, texts)} ${texts.replayPlayInstead}`); },
+      replayRefused: (error) => refuseReplay(replayRefusal(replay.text, error, texts)),
       roundEnded: log.roundEnded,
       storeFile: saves.storeFile,
       refuseSetting,

@@ -29,6 +29,7 @@ const texts = {
     replayShare: 'Share',
     replayPicture: 'Picture',
     replayUpload: 'Watch a replay…',
+    replayUploadLabel: 'Watch a replay from a file',
     replayOver: 'The replay is over. Press a key or touch the screen to play.',
     replayLeft: 'You left the replay. Press a key or touch the screen to play.',
     replayPlayInstead: 'Press a key or touch the screen to play.',
@@ -65,10 +66,11 @@ const texts = {
     replayKeys: 'Идёт записанная игра: пробел — пауза и продолжение, другая клавиша — выход',
     replayPause: 'Пауза',
     replayPlay: 'Дальше',
-    replaySave: 'Сохранить повтор',
-    replayShare: 'Поделиться',
+    replaySave: 'Скачать повтор',
+    replayShare: 'Ссылка',
     replayPicture: 'Снимок',
-    replayUpload: 'Смотреть повтор…',
+    replayUpload: 'Смотреть…',
+    replayUploadLabel: 'Смотреть повтор из файла',
     replayOver: 'Повтор окончен. Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
     replayLeft: 'Вы вышли из повтора. Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
     replayPlayInstead: 'Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
@@ -109,6 +111,6 @@ export function usePageTexts(language) {
   set('replay-save', (element) => { element.textContent = text.replaySave; });
   set('replay-share', (element) => { element.textContent = text.replayShare; });
   set('replay-picture', (element) => { element.textContent = text.replayPicture; });
-  set('replay-upload', (element) => { element.textContent = text.replayUpload; });
+  set('replay-upload', (element) => { element.textContent = text.replayUpload; element.title = text.replayUploadLabel; });
   return text;
 }

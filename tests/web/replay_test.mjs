@@ -167,18 +167,20 @@ test('a game played on the page, a name with capitals, comes back whole as a fil
     await evaluate(page, `document.getElementById('replay-share').click()`);
     await waitForNote(page, /Ссылка на эту игру \(\d+ знаков\) скопирована/);
     shared = await evaluate(page, 'window.copied');
-    // The picture is the raster itself, whatever the canvas's size on the page.
-    await evaluate(page, `document.getElementById('replay-picture').click()`);
-    await waitFor(page, 'the picture', () => true);
+    // The picture is the raster itself, whatever the canvas's size on the page: the screen as the
+    // click found it.
     const same = await evaluate(page, `(async () => {
       const canvas = document.getElementById('cabinet');
+      const screen = new OffscreenCanvas(720, 400).getContext('2d');
+      screen.drawImage(canvas, 0, 0);
+      const downloads = window.downloads.length;
+      document.getElementById('replay-picture').click();
+      while (window.downloads.length === downloads) await new Promise((resolve) => setTimeout(resolve, 20));
       const { blob, name } = window.downloads.at(-1);
       const picture = await createImageBitmap(blob);
       const copy = new OffscreenCanvas(720, 400).getContext('2d');
       copy.drawImage(picture, 0, 0);
       const drawn = copy.getImageData(0, 0, 720, 400).data;
-      const screen = new OffscreenCanvas(720, 400).getContext('2d');
-      screen.drawImage(canvas, 0, 0);
       const shown = screen.getImageData(0, 0, 720, 400).data;
       return [blob.type, name.endsWith('.png'), picture.width, picture.height, drawn.every((value, i) => value === shown[i])];
     })()`);
