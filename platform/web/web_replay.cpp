@@ -19,6 +19,7 @@ namespace {
 constexpr const char* recordingPath = "/tmp/kestrom-game.replay";  // in the page's memory only
 constexpr const char* givenReplayPath = "/tmp/kestrom-given.replay";  // written by the page before the game starts
 constexpr std::uint32_t yieldEveryMs = 30;  // a replay played as fast as it goes still lets the page draw
+constexpr int pausedSliceMs = 1000;         // a page's wait without bound never ends, even for a key
 
 double playbackSpeed = 1;
 std::uint32_t lastYield = 0;
@@ -49,9 +50,9 @@ std::uint32_t shownTime(std::uint32_t target, int msLeft) {
 // and waking for the page's play/pause; a paused replay sleeps until it goes on.
 void paceOnPage(std::uint32_t time) {
     for (;;) {
-        if (replayPaused()) {
+        if (replayPaused()) {  // until the page's play/pause wakes the wait
             hostPresent(replayNow());
-            hostSleep(-1, true);
+            hostSleep(pausedSliceMs, true);
             continue;
         }
         int msLeft = msUntilReplayTime(time);

@@ -216,7 +216,7 @@ for (const { what, settings, note } of refusals) {
   }, { beforeLoad: keepScreens }));
 }
 
-test('a replay pauses and goes on at Space and its button, and another key leaves it', { timeout: 120000 }, () => onPage(linkFor(sample).replace('speed=max', 'speed=1'), async (page) => {
+test('a replay pauses and goes on at Space and its button, and another key leaves it', { timeout: 120000 }, () => onPage(linkFor(sample).replace('speed=max', 'speed=4'), async (page) => {
   await waitFor(page, 'the replay to start', purse);
   const shown = () => evaluate(page, `[document.getElementById('replay-notice').hidden, document.getElementById('replay-play-pause').textContent]`);
   assert.deepEqual(await shown(), [false, 'Пауза']);
@@ -228,6 +228,7 @@ test('a replay pauses and goes on at Space and its button, and another key leave
   assert.deepEqual(await frame(page), still, 'the paused replay went on');
   await evaluate(page, `document.getElementById('replay-play-pause').click()`);
   assert.deepEqual(await shown(), [false, 'Пауза']);
+  await waitFor(page, 'the replay to go on', (pixels) => !pixels.every((value, i) => value === still[i]));
   await pressKey(page, 'Enter');
   await waitForNote(page, /^Вы вышли из повтора/);
   assert.equal(await evaluate(page, `document.getElementById('replay-notice').hidden`), true);
