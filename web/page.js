@@ -278,7 +278,8 @@ const textEntry = createTextEntry(document.getElementById('typing'), {
 // While the game asks for a name, the desktop's keys go through the text field (for its input
 // methods and paste), unless a control of the page has the focus; a touch screen opens its
 // keyboard only when asked (a tap on the cabinet or the keyboard key).
-function typingChanged(wanted) {
+function typingChanged(asked) {
+  const wanted = asked && !game?.replay;  // a replay types its own keys: the viewer's are Space and leave
   typingWanted = wanted;
   const free = document.activeElement === document.body || document.activeElement === canvas;
   if (wanted && !document.body.classList.contains('touch') && free) textEntry.open();

@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -36,6 +36,7 @@ function replayFiles(directory) {
 
 // The headless host's screens and tones for the replay's text.
 function headlessPlay(text) {
+  if (!existsSync(reference)) throw new Error(`${reference} is missing: make build builds it`);
   const directory = mkdtempSync(join(tmpdir(), 'kestrom-replay-'));
   try {
     writeFileSync(join(directory, 'game.replay'), text);
