@@ -318,6 +318,7 @@ const replays = replayControls({
   current: () => game,
   watch: (text) => playAgain({ text, speed: replaySpeed(settings.get('speed')) }),
   note: showNote,
+  unlockSound: () => sound.unlock(),
 });
 replayInFragment(location.hash)
   .then((found) => (found?.problem ? refuseReplay(texts[found.problem]) : startGame(found && { text: found.text, speed: replaySpeed(settings.get('speed')) })))

@@ -33,8 +33,9 @@ export function replaySpeed(asked) {
 const stamp = () => new Date().toISOString().slice(0, 19).replace(/[-:]/g, '').replace('T', '-');
 
 // The controls below the screen. current() gives the game on the page ({ module, replay,
-// ended }); watch(text) starts a game that plays the text; note(line) tells the player.
-export function replayControls({ elements, texts, canvas, current, watch, note }) {
+// ended }); watch(text) starts a game that plays the text; note(line) tells the player;
+// unlockSound() lets the page sound once the viewer has touched a control (a browser's rule).
+export function replayControls({ elements, texts, canvas, current, watch, note, unlockSound }) {
   const { notice, playPause, save, share, picture, upload, picker } = elements;
 
   // The game's text as a replay: the replay it plays, else what it recorded so far.
@@ -81,7 +82,10 @@ export function replayControls({ elements, texts, canvas, current, watch, note }
     watch(await file.text());
   });
 
-  playPause.addEventListener('click', () => toggle());
+  playPause.addEventListener('click', () => {
+    unlockSound();
+    toggle();
+  });
 
   function toggle() {
     const game = current();
