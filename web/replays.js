@@ -96,8 +96,7 @@ export function replayControls({ elements, texts, canvas, current, watch, note, 
   }
 
   function showState(paused) {
-    playPause.textContent = paused ? texts.replayPlay : texts.replayPause;
-    playPause.setAttribute('aria-pressed', String(paused));
+    playPause.textContent = paused ? texts.replayPlay : texts.replayPause;  // what a press does
   }
 
   return {
