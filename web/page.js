@@ -7,6 +7,7 @@
 // language), ?sound=0 keeps the speaker silent, ?filter=off plays the speaker without its low-pass
 // filter (KESTROM_SPEAKER_FILTER=off). On a touch screen the page shows the game's keys as
 // buttons and opens the device's keyboard for a name; a screen reader hears what the game shows.
+// Every game is recorded; a #replay= link or an uploaded replay file plays one (replays.js).
 import createKestrom from './kestrom.js';
 import { createScreen } from './screen.js';
 import { listenForKeys, isModifierOnly } from './keys.js';
@@ -20,6 +21,8 @@ import { createTouchKeys, keyBarKeyAt, watchForTouch } from './touch_keys.js';
 import { createTextEntry } from './text_entry.js';
 import { pageLanguage, usePageTexts } from './page_texts.js';
 import { keepForOffline } from './offline.js';
+import { replayControls, replayLanguage, replayLog, replayRefusal, replaySpeed } from './replays.js';
+import { replayInFragment } from './replay_link.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
@@ -58,7 +61,7 @@ const assets = Promise.all([
   gameFiles,
 ]);
 
-let game = null;  // { module, waiter, ended, refused }
+let game = null;  // { module, waiter, ended, refused, replay: { text, speed } or null }
 const earlyKeys = [];  // pressed while no game was ready to take them
 
 const saves = createSaves(() => refreshSaves());
@@ -95,20 +98,37 @@ function refuseSetting(name, rule) {
 function ended(code, text) {
   game.ended = true;
   const why = text.trim() ? `${text.trim()} — ` : '';
-  showNote(`${why}${texts.over}`);
+  showNote(`${why}${game.replay ? texts.replayOver : texts.over}`);
+  if (!game.replay) return;
+  replays.show(false);
+  game.log.roundEnded(null);
 }
 
-async function startGame() {
+// A replay that cannot be played: what is wrong, and a key starts a game of the player's own.
+function refuseReplay(problem) {
+  game ??= { module: null, waiter: { retire() {} }, replay: null };
+  game.ended = true;
+  replays.show(false);
+  showNote(`${problem} ${texts.replayPlayInstead}`);
+}
+
+async function startGame(replay = null) {
   const [wasm, font, files] = await assets;
   const waiter = createWaiter(startTimer);
-  const current = { module: null, waiter, ended: false, refused: false };
+  const log = replayLog(sound, replay?.speed);
+  const current = { module: null, waiter, ended: false, refused: false, replay, log };
   game = current;
+  replays.show(replay !== null);
+  if (replay) showNote(texts.replayKeys);
   current.module = await createKestrom({
     page: {
       present: screen.present,
       sleep: waiter.sleep,
-      tone: sound.tone,
+      tone: replay ? log.tone : sound.tone,
       end: ended,
+      replaySpeed: replay?.speed,
+      replayRefused: (error) => refuseReplay(replayRefusal(replay.text, error, texts)),
+      roundEnded: log.roundEnded,
       storeFile: saves.storeFile,
       refuseSetting,
       speak: reader.speak,
@@ -127,7 +147,9 @@ async function startGame() {
         module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
       }
       if (seed !== null) module.ENV.KESTROM_SEED = seed;  // the game checks it
-      if (language !== null) module.ENV.LANG = `${language}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
+      const gameLanguage = replay ? replayLanguage(replay.text) : language;
+      if (gameLanguage !== null) module.ENV.LANG = `${gameLanguage}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
+      if (replay) module.FS.writeFile('/tmp/kestrom-given.replay', replay.text);  // the game checks it
       saves.mount(module);
     }],
     // A fault of the game itself (the browser reports it too): the page offers a new game.
@@ -141,14 +163,26 @@ async function startGame() {
   for (const key of earlyKeys.splice(0)) giveKey(key);
 }
 
-function playAgain() {
+function playAgain(replay = null) {
   game.waiter.retire();
   endLine.hidden = true;
   layout.fit();
   reader.clear();
   showStatus('', '', '');
   typingChanged(false);
-  startGame();
+  if (!replay && location.hash) history.replaceState(null, '', `${location.pathname}${location.search}`);
+  startGame(replay);
+}
+
+// A key while a replay plays is the viewer's: Space pauses and goes on, any other leaves it.
+function replayKey(event) {
+  event.preventDefault();
+  if (isModifierOnly(event) || event.repeat) return;
+  if (event.key === ' ') { replays.toggle(); return; }
+  game.waiter.retire();
+  game.ended = true;
+  replays.show(false);
+  showNote(texts.replayLeft);
 }
 
 // Hands a key to the game; true when it is the game's.
@@ -165,16 +199,17 @@ function giveKey({ key, code, ctrlKey, altKey, metaKey, shiftKey }) {
 function keyDown(event) {
   sound.unlock();
   if (game?.refused) return;
-  if (!game?.module) {  // kept for the game, as the PC's keyboard buffer keeps keys typed while a program loads
-    if (!isModifierOnly(event)) earlyKeys.push(event);
-    return;
-  }
-  if (game.ended) {
+  if (game?.ended) {
     if (isModifierOnly(event) || event.repeat) return;
     event.preventDefault();
     playAgain();
     return;
   }
+  if (!game?.module) {  // kept for the game, as the PC's keyboard buffer keeps keys typed while a program loads
+    if (!isModifierOnly(event)) earlyKeys.push(event);
+    return;
+  }
+  if (game.replay) { replayKey(event); return; }
   if (giveKey(event)) event.preventDefault();
 }
 
@@ -221,7 +256,8 @@ const pressOnScreenKey = (name) => {
 // While the game asks for a name, the desktop's keys go through the text field (for its input
 // methods and paste), unless a control of the page has the focus; a touch screen opens its
 // keyboard only when asked (a tap on the cabinet or the keyboard key).
-function typingChanged(wanted) {
+function typingChanged(asked) {
+  const wanted = asked && !game?.replay;  // a replay types its own keys: the viewer's are Space and leave
   typingWanted = wanted;
   const free = document.activeElement === document.body || document.activeElement === canvas;
   if (wanted && !document.body.classList.contains('touch') && free) textEntry.open();
@@ -253,5 +289,24 @@ window.visualViewport?.addEventListener('resize', () => {
 });
 // The game area has the keys from the start, so that a screen reader in browse mode passes them on.
 canvas.focus({ preventScroll: true });
-startGame().catch((error) => showNote(`${texts.noStart} ${error.message}`));
+const replays = replayControls({
+  elements: {
+    notice: document.getElementById('replay-notice'),
+    playPause: document.getElementById('replay-play-pause'),
+    save: document.getElementById('replay-save'),
+    share: document.getElementById('replay-share'),
+    picture: document.getElementById('replay-picture'),
+    upload: document.getElementById('replay-upload'),
+    picker: document.getElementById('replay-file'),
+  },
+  texts,
+  canvas,
+  current: () => game,
+  watch: (text) => playAgain({ text, speed: replaySpeed(settings.get('speed')) }),
+  note: showNote,
+  unlockSound: () => sound.unlock(),
+});
+replayInFragment(location.hash)
+  .then((found) => (found?.problem ? refuseReplay(texts[found.problem]) : startGame(found && { text: found.text, speed: replaySpeed(settings.get('speed')) })))
+  .catch((error) => showNote(`${texts.noStart} ${error.message}`));
 assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline

@@ -38,6 +38,27 @@ const texts = {
       notStored: (name) => `${name} could not be stored: the browser does not let this page keep files.`,
       stored: (name) => `${name} is in the saves: F3 loads it.`,
     },
+    replayNotice: 'Replay',
+    replayKeys: 'A recorded game plays: Space pauses it and goes on, any other key leaves it',
+    replayPause: 'Pause',
+    replayPlay: 'Play',
+    replaySave: 'Save replay',
+    replayShare: 'Share',
+    replayPicture: 'Picture',
+    replayUpload: 'Watch a replay…',
+    replayUploadLabel: 'Watch a replay from a file',
+    replayOver: 'The replay is over. Press a key or touch the screen to play.',
+    replayLeft: 'You left the replay. Press a key or touch the screen to play.',
+    replayPlayInstead: 'Press a key or touch the screen to play.',
+    replayNothingYet: 'There is no game to keep yet.',
+    replayLinkCopied: (length) => `The link to this game (${length} characters) is copied: paste it anywhere to share it.`,
+    replayLinkNotCopied: 'The link could not be copied: this browser lets the page use no clipboard.',
+    replayTooLarge: (name) => `${name} is too large for a replay of kestrom.`,
+    replayLinkTooLong: 'The replay link is too long: it was not made by kestrom, or was joined to other text.',
+    replayLinkDamaged: 'The replay link is damaged: part of it is missing or changed.',
+    notAReplay: 'This is not a replay of kestrom.',
+    replayOtherVersion: (version) => `This replay is of another version of the format (${version}): this kestrom cannot play it.`,
+    replayDamaged: (detail) => `This replay is cut short or was edited, and is not played (${detail}).`,
   },
   ru: {
     title: 'kestrom — однорукий бандит',
@@ -73,6 +94,27 @@ const texts = {
       notStored: (name) => `${name} не удалось сохранить: браузер не даёт этой странице хранить файлы.`,
       stored: (name) => `${name} среди сохранённых игр: F3 загружает его.`,
     },
+    replayNotice: 'Повтор',
+    replayKeys: 'Идёт записанная игра: пробел — пауза и продолжение, другая клавиша — выход',
+    replayPause: 'Пауза',
+    replayPlay: 'Дальше',
+    replaySave: 'Скачать повтор',
+    replayShare: 'Ссылка',
+    replayPicture: 'Снимок',
+    replayUpload: 'Смотреть…',
+    replayUploadLabel: 'Смотреть повтор из файла',
+    replayOver: 'Повтор окончен. Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
+    replayLeft: 'Вы вышли из повтора. Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
+    replayPlayInstead: 'Нажмите клавишу или коснитесь экрана, чтобы сыграть.',
+    replayNothingYet: 'Сохранять пока нечего: игра ещё не началась.',
+    replayLinkCopied: (length) => `Ссылка на эту игру (${length} знаков) скопирована: вставьте её, чтобы поделиться.`,
+    replayLinkNotCopied: 'Ссылку не удалось скопировать: браузер не даёт странице буфер обмена.',
+    replayTooLarge: (name) => `${name} слишком велик для повтора kestrom.`,
+    replayLinkTooLong: 'Ссылка на повтор слишком длинная: её сделал не kestrom, или к ней приписан другой текст.',
+    replayLinkDamaged: 'Ссылка на повтор повреждена: часть её потеряна или изменена.',
+    notAReplay: 'Это не повтор kestrom.',
+    replayOtherVersion: (version) => `Этот повтор записан в другой версии формата (${version}): этот kestrom не может его показать.`,
+    replayDamaged: () => 'Этот повтор обрезан или изменён, и показан не будет.',
   },
 };
 
@@ -121,5 +163,9 @@ export function usePageTexts(language) {
   set('reader', (element) => element.setAttribute('aria-label', text.reader));
   set('typing', (element) => element.setAttribute('aria-label', text.typing));
   useManifest(text, language).catch(() => {});  // the site's manifest, in English, stands
+  set('replay-save', (element) => { element.textContent = text.replaySave; });
+  set('replay-share', (element) => { element.textContent = text.replayShare; });
+  set('replay-picture', (element) => { element.textContent = text.replayPicture; });
+  set('replay-upload', (element) => { element.textContent = text.replayUpload; element.title = text.replayUploadLabel; });
   return text;
 }

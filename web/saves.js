@@ -7,6 +7,7 @@
 // The page's controls list the saves and move them in and out as ordinary .sav files, so they
 // travel to and from the desktop game.
 import { checkUpload } from './save_upload.js';
+import { offerDownload } from './download.js';
 import { isPlainName, isSaveName } from './save_names.js';
 
 const savesDirectory = '/saves';
@@ -140,11 +141,7 @@ export function saveControls({ select, download, upload, picker, note, saves, sa
   };
   download.addEventListener('click', () => {
     if (!select.value) return;
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([saves.read(select.value)], { type: 'application/octet-stream' }));
-    link.download = select.value;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    offerDownload(new Blob([saves.read(select.value)], { type: 'application/octet-stream' }), select.value);
   });
   upload.addEventListener('click', () => picker.click());
   picker.addEventListener('change', async () => {

@@ -15,7 +15,9 @@
 #include "hosts/shared/host_loop.h"
 #include "platform/keyboard.h"
 #include "hosts/shared/seed.h"
+#include "platform/replay.h"
 #include "hosts/web/dom_keys.h"
+#include "hosts/web/web_replay.h"
 #include "hosts/web/web_screen.h"
 
 namespace {
@@ -74,6 +76,7 @@ EMSCRIPTEN_KEEPALIVE int webKeyValueSize() { return sizeof keyValue; }
 // A key went down on the page; true when it is the game's (the page then keeps the browser's
 // own meaning of it from firing, and wakes a wait for a key).
 EMSCRIPTEN_KEEPALIVE int webKeyDown(int control, int alt, int meta, int shift) {
+    if (replayPlaying()) return 0;  // a replay's viewer uses the page's own controls
     DomKey key = domKey({keyValue, keyCode, control != 0, alt != 0, meta != 0, shift != 0});
     if (key.action == DomKeyAction::key) pressKey(key.key);
     return key.action != DomKeyAction::browser;
@@ -82,6 +85,7 @@ EMSCRIPTEN_KEEPALIVE int webKeyDown(int control, int alt, int meta, int shift) {
 // A key the page's own controls press: its name (written where the key value goes) and the
 // modifiers held; true when the PC gave a key for it (the page then wakes a wait for a key).
 EMSCRIPTEN_KEEPALIVE int webPressKey(int shift, int control, int alt) {
+    if (replayPlaying()) return 0;
     return pressKey(pageKey(keyValue, shift != 0, control != 0, alt != 0));
 }
 
@@ -98,9 +102,12 @@ void hostStart() {
         pageRefuseSetting("seed", seedRule.data(), static_cast<int>(seedRule.size()));
         for (;;) pageSleep(-1, false);
     }
+    startWebReplay();
 }
 
-std::uint32_t hostNow() { return static_cast<std::uint32_t>(emscripten_get_now() - startTime); }
+std::uint32_t hostNow() {
+    return replayPlaying() ? replayNow() : static_cast<std::uint32_t>(emscripten_get_now() - startTime);
+}
 
 void surfaceTakeInput() {}  // the page hands each key over as it comes (webKeyDown, webPressKey), while the game sleeps
 
@@ -131,6 +138,7 @@ std::uint64_t hostSeed() { return startSeed(); }
 // The last screen stays up, blinking where it blinks, until the page starts the next game in a
 // fresh instance; from then on this one's waits never end.
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
+    stopRecording();  // the game's replay ends here
     pageTone(hostNow(), 0, hostNow());
     surfacePresent(hostNow());
     pageEnd(code, finalText.data(), static_cast<int>(finalText.size()));

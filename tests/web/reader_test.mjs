@@ -143,12 +143,13 @@ test('Tab and Shift-Tab move between the page\'s controls and leave the game\'s 
   await waitToHear(page, 'Ваше имя :');
   const focused = () => evaluate(page, 'document.activeElement.id');
   const reached = [];
-  for (let i = 0; i < 8; ++i) {
+  for (let i = 0; i < 12; ++i) {
     await pressKey(page, 'Tab');
     reached.push(await focused());
   }
   // With no saved game yet the list and Download are disabled: the upload is the control to reach,
-  // then the licence's links, the browser's own controls, and round again to the cabinet.
+  // then the replays' buttons, the licence's links, the browser's own controls, and round again to
+  // the cabinet.
   for (const control of ['upload', 'cabinet']) assert.ok(reached.includes(control), `Tab never reached ${control}: ${reached}`);
   const before = await focused();
   await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9, modifiers: 8 });

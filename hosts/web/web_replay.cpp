@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "hosts/web/web_replay.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/host.h"
+#include "hosts/shared/host_loop.h"
+#include "platform/replay.h"
+#include "platform/replay_file.h"
+#include "hosts/shared/screen_tracker.h"
+#include "platform/wall_clock.h"
+
+namespace {
+
+constexpr const char* recordingPath = "/tmp/kestrom-game.replay";  // in the page's memory only
+constexpr const char* givenReplayPath = "/tmp/kestrom-given.replay";  // written by the page before the game starts
+constexpr std::uint32_t yieldEveryMs = 30;  // a replay played as fast as it goes still lets the page draw
+constexpr int pausedSliceMs = 1000;         // a page's wait without bound never ends, even for a key
+
+double playbackSpeed = 1;
+std::uint32_t lastYield = 0;
+std::string handedOver;  // the last text given to the page
+
+EM_JS(double, pageReplaySpeed, (), { return Module.page.replaySpeed ?? 1; });
+EM_JS(void, pageReplayRefused, (const char* error, int length), { Module.page.replayRefused(UTF8ToString(error, length)); });
+EM_JS(void, pageRoundEnded, (int round), { Module.page.roundEnded(round); });
+
+std::string readGivenReplay() {
+    std::string text;
+    std::FILE* file = std::fopen(givenReplayPath, "rb");
+    if (file == nullptr) return text;
+    char chunk[4096];
+    while (std::size_t got = std::fread(chunk, 1, sizeof chunk, file)) text.append(chunk, got);
+    std::fclose(file);
+    std::remove(givenReplayPath);
+    return text;
+}
+
+// The replay's clock between two of its times, where the page's clock stands: the screen blinks on.
+std::uint32_t shownTime(std::uint32_t target, int msLeft) {
+    double behind = msLeft * playbackSpeed;
+    return target - static_cast<std::uint32_t>(std::min<double>(behind, target - replayNow()));
+}
+
+// Keeps the replay's pace: sleeps until its clock reaches time, presenting the screen as it blinks
+// and waking for the page's play/pause; a paused replay sleeps until it goes on.
+void paceOnPage(std::uint32_t time) {
+    for (;;) {
+        if (replayPaused()) {  // until the page's play/pause wakes the wait
+            surfacePresent(replayNow());
+            surfaceSleep(pausedSliceMs, true);
+            continue;
+        }
+        int msLeft = msUntilReplayTime(time);
+        if (msLeft <= 0) break;
+        surfacePresent(shownTime(time, msLeft));
+        int untilBlink = msUntilScreenChange(presentedScreen, shownTime(time, msLeft));
+        surfaceSleep(untilBlink >= 0 ? std::min(msLeft, untilBlink) : msLeft, true);
+        lastYield = wallClockMs();
+    }
+    if (wallClockMs() - lastYield >= yieldEveryMs) {
+        surfacePresent(time);
+        surfaceSleep(0, false);
+        lastYield = wallClockMs();
+    }
+}
+
+void presentRoundEnd(int round) {
+    surfacePresent(hostNow());
+    pageRoundEnded(round);
+}
+
+}  // namespace
+
+void startWebReplay() {
+    std::string given = readGivenReplay();
+    if (given.empty()) {
+        std::string error;
+        if (!startRecording(recordingPath, KESTROM_VERSION, error)) hostExit(1, "kestrom: " + error + "\n");
+        return;
+    }
+    ReplayOrError read = readReplay(given);
+    if (!read.replay) {
+        pageReplayRefused(read.error.data(), static_cast<int>(read.error.size()));
+        for (;;) surfaceSleep(-1, false);
+    }
+    playbackSpeed = pageReplaySpeed();
+    setReplayPacer(paceOnPage);
+    setRoundEndHook(presentRoundEnd);
+    lastYield = wallClockMs();
+    startPlayback(*read.replay, playbackSpeed);
+}
+
+extern "C" {
+
+// The game so far as a replay's text: every round it finished, and its end once it ended.
+EMSCRIPTEN_KEEPALIVE const char* webRecordedReplay() {
+    handedOver = recordedReplayText();
+    std::size_t lastCheck = handedOver.rfind("\ncheck ");
+    std::size_t end = lastCheck == std::string::npos ? 0 : handedOver.find('\n', lastCheck + 1);
+    handedOver.resize(end == std::string::npos ? 0 : end + 1);
+    return handedOver.c_str();
+}
+
+// Pauses the replay or lets it go on (the page then wakes the game's wait); 1 when it is paused.
+EMSCRIPTEN_KEEPALIVE int webReplayPlayPause() {
+    KeyEvent space;
+    space.character = U' ';
+    replayViewerKey(space);
+    return replayPaused() ? 1 : 0;
+}
+
+}  // extern "C"
