@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page: fetches the game, its font and its help at once, runs a game in a fresh instance of
-// the module, routes the keys to it, and when a game ends shows why and offers the next one.
+// The page: fetches the game, its font and its catalogue at once, and its help, its speaker and
+// its copy for offline once the first frame is up; runs a game in a fresh instance of the module, routes the keys to it, and when a game ends shows why and offers the next one.
 // The address sets what the desktop game takes from its environment: ?seed=N fixes the random
 // seed (KESTROM_SEED, taken by the game's own rule: a seed it refuses starts no game), ?lang=en
 // chooses the language (the locale, LANG, in any case, en-US as en_US; else it is the browser's
@@ -19,6 +19,7 @@ import { createTouchKeys, keyBarKeyAt, watchForTouch } from './touch_keys.js';
 import { createTextEntry } from './text_entry.js';
 import { pageLanguage, usePageTexts } from './page_texts.js';
 import { keepForOffline } from './offline.js';
+import { fetchContent } from './site_files.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
@@ -26,7 +27,8 @@ const languageTag = /^([a-z]{2,3})(?:[-_]([a-z]{2}))?$/i.exec(settings.get('lang
 const language = languageTag && `${languageTag[1].toLowerCase()}${languageTag[2] ? `_${languageTag[2].toUpperCase()}` : ''}`;
 const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: settings.get('filter') !== 'off' });
 const canvas = document.getElementById('cabinet');
-const texts = usePageTexts(pageLanguage(language));
+const shownLanguage = pageLanguage(language);
+const texts = usePageTexts(shownLanguage);
 const screen = createScreen(canvas);
 const layout = createLayout({ canvas, room: document.getElementById('screen'), page: document.body });
 const reader = createReader(document.getElementById('reader'));
@@ -34,27 +36,45 @@ const endLine = document.getElementById('end');
 let typingWanted = false;  // a prompt of the game waits for a name or a file name
 const gameDirectory = '/kestrom';  // the font, and the prefix the help and the catalogues are installed under
 
-const fetchBytes = (name) => fetch(name).then((response) => {
-  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-  return response.arrayBuffer();
-});
-// The game's installed files (help, catalogues): their paths under the prefix, and their bytes.
+// The game's installed files (catalogues, help) by language, each stored gzipped: the shown
+// language's, as [path under the prefix, bytes].
 const gameFiles = fetch('game-files.json')
   .then((response) => response.json())
-  .then((paths) => Promise.all(paths.map(async (path) => [path, await fetchBytes(path)])));
-// The game's wasm comes gzipped; a server that unpacks it on the way (Content-Encoding: gzip)
-// hands over the wasm itself, which is taken as it is.
-function gunzipped(bytes) {
-  const [first, second] = new Uint8Array(bytes, 0, 2);
-  if (first !== 0x1f || second !== 0x8b) return bytes;
-  return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-}
+  .then((byLanguage) => byLanguage[shownLanguage] ?? { start: [], help: [] });
+const installedFile = async (path) => [path.replace(/\.gz$/, ''), await fetchContent(path)];
+// A catalogue that cannot be had is a missing one: the game speaks its Russian, as it does then.
+const installedFiles = (paths) => Promise.all(paths.map((path) => installedFile(path).catch(() => null)))
+  .then((files) => files.filter(Boolean));
 // Compiled from its bytes, which any server gives, whatever type it gives them.
 const assets = Promise.all([
-  fetchBytes('kestrom.wasm.gz').then(gunzipped).then((bytes) => WebAssembly.compile(bytes)),
-  fetchBytes('cp866-8x16.psf'),
-  gameFiles,
+  fetchContent('kestrom.wasm.gz').then((bytes) => WebAssembly.compile(bytes)),
+  fetchContent('cp866-8x16.psf.gz'),
+  gameFiles.then(({ start }) => installedFiles(start)),
 ]);
+const helpFiles = [];  // loaded once the first frame is up, for this game and the next ones
+
+function writeGameFile(module, [path, bytes]) {
+  module.FS.mkdirTree(`${gameDirectory}/${path.slice(0, path.lastIndexOf('/'))}`);
+  module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
+}
+
+// Once the first frame is up, what the game needs later comes from the same build: the help (a
+// help file that cannot be had leaves help alone without it: F1 says so), the speaker's files,
+// and the copy for offline, which the worker fills.
+let firstFrameShown = false;
+function firstFrameUp() {
+  if (firstFrameShown) return;
+  firstFrameShown = true;
+  gameFiles.then(({ help }) => installedFiles(help)).then((files) => {
+    helpFiles.push(...files);
+    if (game?.module) for (const file of files) writeGameFile(game.module, file);
+  });
+  sound.load();
+  keepForOffline({
+    offerReload: (reload) => showNote(texts.newVersion, reload),
+    notKept: ({ quota, path }) => showNote(quota ? texts.notKeptQuota : `${texts.notKeptFile} ${path}`),
+  });
+}
 
 let game = null;  // { module, waiter, ended, refused }
 const earlyKeys = [];  // pressed while no game was ready to take them
@@ -69,8 +89,17 @@ const refreshSaves = saveControls({
   saves,
 });
 
-function showNote(text) {
-  endLine.textContent = text;
+// A line under the screen; with an action, the line is a button that does it.
+function showNote(text, action) {
+  if (action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = text;
+    button.addEventListener('click', action);
+    endLine.replaceChildren(button);
+  } else {
+    endLine.textContent = text;
+  }
   endLine.hidden = false;
 }
 
@@ -94,6 +123,7 @@ function createWaiter() {
       if (wakeOnKey && !readyMarked) {
         readyMarked = true;
         performance.mark('kestrom-ready');  // the first wait for the player: the first complete frame
+        firstFrameUp();
       }
       if (retired || ms < 0) return new Promise(() => {});
       return new Promise((resolve) => {
@@ -160,10 +190,7 @@ async function startGame() {
     preRun: [(module) => {
       module.FS.mkdirTree(gameDirectory);
       module.FS.writeFile(`${gameDirectory}/cp866-8x16.psf`, new Uint8Array(font));
-      for (const [path, bytes] of files) {
-        module.FS.mkdirTree(`${gameDirectory}/${path.slice(0, path.lastIndexOf('/'))}`);
-        module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
-      }
+      for (const file of [...files, ...helpFiles]) writeGameFile(module, file);
       if (seed !== null) module.ENV.KESTROM_SEED = seed;  // the game checks it
       if (language !== null) module.ENV.LANG = `${language}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
       saves.mount(module);
@@ -268,4 +295,3 @@ canvas.addEventListener('click', (event) => {
   else if (typingWanted) textEntry.open();
 });
 startGame().catch((error) => showNote(`${texts.noStart} ${error.message}`));
-assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline

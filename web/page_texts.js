@@ -21,6 +21,9 @@ const texts = {
     noStart: 'The game could not start:',
     licence: 'Free software: <a href="COPYING.txt">GNU GPL 2 or later</a> · '
       + 'screen font: console-data\'s cp866-8x16 (<a href="font-notice.txt">notice</a>)',
+    newVersion: 'A new version is ready — reload',
+    notKeptQuota: "Not kept for playing offline: the browser's storage for this site is full.",
+    notKeptFile: 'Not kept for playing offline: the server did not give this build\'s file',
   },
   ru: {
     title: 'kestrom — однорукий бандит',
@@ -41,6 +44,9 @@ const texts = {
     noStart: 'Игра не смогла начаться:',
     licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
       + 'шрифт экрана: cp866-8x16 из console-data (<a href="font-notice.txt">примечание</a>)',
+    newVersion: 'Готова новая версия — перезагрузить',
+    notKeptQuota: 'Игра не сохранена для игры без сети: хранилище браузера для этого сайта заполнено.',
+    notKeptFile: 'Игра не сохранена для игры без сети: сервер не дал файл этой версии',
   },
 };
 

@@ -12,7 +12,7 @@ import { loadFont, showsText, foregroundAt, numberAt, cp866 } from './vga_screen
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
-export const font = loadFont(join(siteDirectory, 'cp866-8x16.psf'));
+export const font = loadFont(join(siteDirectory, 'cp866-8x16.psf.gz'));
 
 export let site;
 before(async () => { site = await serveSite(siteDirectory); });

@@ -26,8 +26,9 @@ export async function serveSite(directory, { gzipEncoded = false } = {}) {
       if (file.includes('..')) throw new Error('outside');
       const body = await readFile(join(directory, file));
       const etag = `"${createHash('sha256').update(body).digest('base64url')}"`;
-      const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
-      if (gzipEncoded && file.endsWith('.gz')) Object.assign(headers, { 'Content-Type': types[extname(file.slice(0, -3))], 'Content-Encoding': 'gzip' });
+      const typeOf = (name) => types[extname(name)] ?? 'application/octet-stream';
+      const headers = { 'Content-Type': typeOf(file), 'Cache-Control': 'no-cache', ETag: etag };
+      if (gzipEncoded && file.endsWith('.gz')) Object.assign(headers, { 'Content-Type': typeOf(file.slice(0, -3)), 'Content-Encoding': 'gzip' });
       if (request.headers['if-none-match'] === etag) {
         response.writeHead(304, headers);
         response.end();
