@@ -52,6 +52,11 @@ const assets = Promise.all([
   gameFiles.then(({ start }) => installedFiles(start)),
 ]);
 const helpFiles = [];  // loaded once the first frame is up, for this game and the next ones
+// F1 pressed before the help has come waits for it (a moment after the first frame, where it is
+// asked for), and the keys after it with it, so that help never reports a file still on its way.
+let helpSettled = false;
+const heldForHelp = [];  // the presses held, each to be made again
+const waitsForHelp = (key) => heldForHelp.length > 0 || (key === 'F1' && !helpSettled);
 
 function writeGameFile(module, [path, bytes]) {
   module.FS.mkdirTree(`${gameDirectory}/${path.slice(0, path.lastIndexOf('/'))}`);
@@ -68,6 +73,9 @@ function firstFrameUp() {
   gameFiles.then(({ help }) => installedFiles(help)).then((files) => {
     helpFiles.push(...files);
     if (game?.module) for (const file of files) writeGameFile(game.module, file);
+  }).finally(() => {
+    helpSettled = true;
+    for (const press of heldForHelp.splice(0)) press();
   });
   sound.load();
   keepForOffline({
@@ -238,6 +246,11 @@ function keyDown(event) {
     playAgain();
     return;
   }
+  if (waitsForHelp(event.key)) {
+    event.preventDefault();
+    heldForHelp.push(() => giveKey(event));
+    return;
+  }
   if (giveKey(event)) event.preventDefault();
 }
 
@@ -258,6 +271,7 @@ export function pressKey(name, { shift = false, ctrl = false, alt = false } = {}
 function pressFromPage(name) {
   sound.unlock();
   if (game?.ended) playAgain();
+  else if (waitsForHelp(name)) heldForHelp.push(() => pressKey(name));
   else pressKey(name);
 }
 
