@@ -119,6 +119,36 @@ test("a new build's worker waits while a tab of the build before is open; the pa
   assert.match(await fetchedText(page, changedFile), /next build/);
 }));
 
+// Two tabs of two builds: the first tab's game keeps its build, its sound (started by its first
+// key, after the next build came) and its help while the second tab, opened once the next build
+// is on the server, takes the next one by its reload.
+test('a tab of the build before plays on with its own files after another tab has brought the next build', { timeout: 90000 }, () => onSiteCopy(async ({ page, site, directory }) => {
+  await navigate(page, `${site.url}?lang=ru&seed=36`);
+  await controlled(page);
+  await waitUntil(page, 'the help and the speaker, after the first frame', `['kestrom.hlp.gz', 'speaker.wasm', 'speaker-worklet.js']
+    .every((file) => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith(file)))`);
+  nextBuild(directory);
+  const second = await page.openTab();
+  await navigate(second, `${site.url}?lang=ru`);
+  await waitUntil(second, 'the offer of the new build', `${endLine} === 'Готова новая версия — перезагрузить'`);
+  const reloaded = new Promise((resolve) => { const off = second.on('Page.loadEventFired', () => { off(); resolve(); }); });
+  await evaluate(second, "document.querySelector('#end button').click(), true");
+  await reloaded;
+  await waitForText(second, 32, 19, 'Ваше имя : ');
+  assert.match(await fetchedText(second, changedFile), /next build/);
+  const loaded = await evaluate(page, "performance.getEntriesByType('resource').length");
+
+  await page.send('Page.bringToFront');
+  await enterName(page, 'Иван');  // the first key: the sound starts, from the files loaded before
+  assert.equal(await playRound(page, 10000), 10200);  // seed 36's first spin: "$ $ ♦"
+  await pressKey(page, 'F1');
+  await waitForText(page, 33, 4, 'С П Р А В К А');
+  const loadedSince = await evaluate(page, `performance.getEntriesByType('resource').slice(${loaded}).map((entry) => entry.name)`);
+  assert.deepEqual(loadedSince.filter((name) => !/favicon|manifest|icon-/.test(name)), [],  // the browser's own aside
+    'the first tab loaded a file of the game after the next build came');
+  assert.deepEqual(second.problems, []);
+}));
+
 // A new build that cannot be kept, each way it can fail: the page says why in one line, the
 // build before keeps its cache and plays on offline.
 const failedInstalls = [

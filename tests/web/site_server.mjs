@@ -12,7 +12,7 @@ import { extname, join, normalize } from 'node:path';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.svg': 'image/svg+xml', '.png': 'image/png', '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json', '.gz': 'application/gzip', '.psf': 'application/octet-stream', '.hlp': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.css': 'text/css', '.gz': 'application/gzip', '.psf': 'application/octet-stream', '.hlp': 'application/octet-stream',
 };
 
 // gzipEncoded: a .gz file goes out as its content, gzip-encoded on the way (Content-Encoding), as
