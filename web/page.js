@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page: fetches the game, its font and its catalogue at once, and its help, its speaker and
-// its copy for offline once the first frame is up; runs a game in a fresh instance of the module, routes the keys to it, and when a game ends shows why and offers the next one.
+// its copy for offline once the first frame is up; runs a game in a fresh instance of the
+// module, routes the keys to it, and when a game ends shows why and offers the next one.
 // The address sets what the desktop game takes from its environment: ?seed=N fixes the random
 // seed (KESTROM_SEED, taken by the game's own rule: a seed it refuses starts no game), ?lang=en
 // chooses the language (the locale, LANG, in any case, en-US as en_US; else it is the browser's
