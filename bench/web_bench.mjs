@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Measures the web page in headless Chromium, served from the built folder on 127.0.0.1 as a
-// static server does (each file revalidated before a copy is used), each first visit in a fresh
-// browser: the bytes the browser receives until the first complete frame (the game's first wait
-// for the player) and until the service worker has filled its cache, the time from navigation to
-// that frame, on the first visit and on visits from the worker's cache, and the CPU time of the
-// page's renderer process (and of the whole browser) while the page waits at its blinking name
-// prompt and at the stake prompt, with the lines the screen reader's live region says there
-// (none). Prints a
+// Measures the web page in headless Chromium the way a player pays for it, served from the built
+// folder on 127.0.0.1 as a plain static server does (no compression; each file revalidated before
+// a copy is used), each first visit in a fresh browser: the bytes on the wire for the requests made
+// before the first complete frame (the game's first wait for the player) and until the service
+// worker has filled its cache; the time from navigation to that frame, on the first visit, on a
+// slow phone (the CPU 4x throttled, 1.6 Mbps down, 150 ms round trips) and on visits from the
+// worker's cache; and the CPU time of every process of the browser (renderer, GPU, utilities,
+// from /proc) while the page waits at its blinking name prompt, at the bet line with a won
+// round's legend entry blinking, and, for the floor under them, with a blank page. Beside them,
+// in the same run, the same figures of an emulator page (js-dos from npm running a DOS program of
+// the bench's own that waits for a key, bench/emulator_site.mjs), and both pages' JS heaps. Prints a
 // table in the format of bench/RESULTS.md; with --write, puts it there in place of the last one.
-// The idle figure is the median of five runs of 10 s: one of them often holds a burst of the
-// browser's own work some 30 s after the load, with the sound off as well.
 // Usage: node bench/web_bench.mjs [site directory] [--write]       (make web builds the site)
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launchBrowser, navigate, evaluate, pressKey } from '../tests/web/browser.mjs';
+import { launchBrowser, navigate, evaluate, pressKey, typeText } from '../tests/web/browser.mjs';
 import { serveSite } from '../tests/web/site_server.mjs';
+import { emulatorSite } from './emulator_site.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
@@ -53,40 +55,87 @@ function treeCpuNs(rootPid) {
   return total;
 }
 
-// Percent of a core over the seconds: of the renderer given, and of the whole browser.
-async function idleCpuPercent(page, renderer, seconds) {
-  const before = [processCpuNs(renderer), treeCpuNs(page.pid)];
+// Percent of a core over the seconds, of every process of the browser together.
+async function browserCpuPercent(page, seconds) {
+  const before = treeCpuNs(page.pid);
   await sleep(seconds * 1000);
-  const after = [processCpuNs(renderer), treeCpuNs(page.pid)];
-  return after.map((ns, i) => (ns - before[i]) / (seconds * 1e9) * 100);
+  return (treeCpuNs(page.pid) - before) / (seconds * 1e9) * 100;
 }
 
-// The page's renderer: the renderer process that has worked the most, the page having just loaded.
-async function busiestRenderer(page) {
-  const { processInfo } = await page.browserSend('SystemInfo.getProcessInfo');
-  return processInfo.filter((p) => p.type === 'renderer').sort((a, b) => b.cpuTime - a.cpuTime)[0].id;
+// Changes of the canvas a second over the seconds: what the blink costs in pictures.
+async function canvasChangesPerSecond(page, seconds) {
+  await evaluate(page, `window.kestromChanges = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) { ++window.kestromChanges; return put.apply(this, args); };
+    true`);
+  await sleep(seconds * 1000);
+  return await evaluate(page, 'window.kestromChanges') / seconds;
 }
 
-// The time of the page's first complete frame, once it is there.
-async function firstFrameMs(page) {
+// The time of the page's first complete frame, once it is there: [ms from navigation, wall time in ms].
+async function firstFrame(page) {
   let ready = [];
-  for (let tries = 0; ready.length === 0 && tries < 250; ++tries) {
-    ready = await evaluate(page, "performance.getEntriesByName('kestrom-ready').map((e) => e.startTime)");
+  for (let tries = 0; ready.length === 0 && tries < 500; ++tries) {
+    ready = await evaluate(page, "performance.getEntriesByName('kestrom-ready').map((e) => [e.startTime, performance.timeOrigin + e.startTime])");
     if (ready.length === 0) await sleep(20);
   }
   return ready[0];
+}
+const firstFrameMs = async (page) => (await firstFrame(page))[0];
+
+// The bytes on the wire (headers included) of each request the page makes, by the wall time it was made.
+function watchRequests(page) {
+  const requests = new Map();  // requestId -> { at, bytes }
+  const offs = [
+    page.on('Network.requestWillBeSent', ({ requestId, wallTime }) => requests.set(requestId, { at: wallTime * 1000, bytes: 0 })),
+    page.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => { if (requests.has(requestId)) requests.get(requestId).bytes = encodedDataLength; }),
+  ];
+  return {
+    bytesAskedBefore: (wallMs) => [...requests.values()].filter((r) => r.at <= wallMs).reduce((total, r) => total + r.bytes, 0),
+    stop: () => offs.forEach((off) => off()),
+  };
+}
+
+// A first visit: the time to the first frame, and the bytes of the requests made before it.
+async function firstVisit(page, site) {
+  const requests = watchRequests(page);
+  await navigate(page, site.url);
+  const [ms, at] = await firstFrame(page);
+  requests.stop();
+  return { ms, bytes: requests.bytesAskedBefore(at) };
+}
+
+// The page's JavaScript heap in use, in MiB.
+const heapMiB = async (page) => (await page.send('Runtime.getHeapUsage')).usedSize / 2 ** 20;
+
+// The emulator page's figures: first visits, the same on a slow phone, its CPU while the program
+// waits for a key, and its heap.
+async function emulatorFigures(site) {
+  const visits = [];
+  for (let run = 0; run < 5; ++run) {
+    const page = await launchBrowser();
+    visits.push(await firstVisit(page, site));
+    await page.close();
+  }
+  const slow = [];
+  for (let run = 0; run < 3; ++run) slow.push(await slowPhoneFirstFrameMs(site));
+  const page = await launchBrowser();
+  await navigate(page, site.url);
+  await firstFrame(page);
+  await sleep(6000);
+  const cpu = [];
+  for (let run = 0; run < 3; ++run) cpu.push(await browserCpuPercent(page, 20));
+  const heap = await heapMiB(page);
+  await page.close();
+  return { bytes: visits.map((v) => v.bytes / 1024), ms: visits.map((v) => v.ms), slow, cpu, heap };
 }
 
 // A first visit in a fresh browser, then visits from the cache: before each, the browser stops
 // the service worker, as it does when a page has been closed a while, so each visit starts it.
 async function visits(site, fromCache) {
   const page = await launchBrowser();
-  const received = new Map();
-  const stopListening = page.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => received.set(requestId, encodedDataLength));
   let written = site.bytesWritten();
-  await navigate(page, site.url);
-  const first = { ms: await firstFrameMs(page), bytes: [...received.values()].reduce((a, b) => a + b, 0) };
-  stopListening();
+  const first = await firstVisit(page, site);
   for (let tries = 0; !(await evaluate(page, "navigator.serviceWorker.controller?.state === 'activated'")) && tries < 500; ++tries) await sleep(20);
   first.visitBytes = site.bytesWritten() - written;
   const cached = [];
@@ -103,6 +152,29 @@ async function visits(site, fromCache) {
   return { first, cached };
 }
 
+// A first visit on a slow phone: the CPU 4x slower, 1.6 Mbps down, 750 kbps up, 150 ms round trips.
+async function slowPhoneFirstFrameMs(site) {
+  const page = await launchBrowser();
+  await page.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+  });
+  await navigate(page, site.url);
+  const ms = await firstFrameMs(page);
+  await page.close();
+  return ms;
+}
+
+// Every process of the browser with a blank page: the floor under the page's figures.
+async function blankPageCpu(seconds) {
+  const page = await launchBrowser();
+  await navigate(page, 'about:blank');
+  await sleep(5000);
+  const percent = await browserCpuPercent(page, seconds);
+  await page.close();
+  return percent;
+}
+
 const site = await serveSite(siteDirectory);
 const frames = [];
 const cachedFrames = [];
@@ -111,39 +183,43 @@ for (let run = 0; run < 5; ++run) {
   frames.push(first);
   cachedFrames.push(...cached);
 }
+const slowMs = [];
+for (let run = 0; run < 3; ++run) slowMs.push(await slowPhoneFirstFrameMs(site));
+const blankCpu = [];
+for (let run = 0; run < 3; ++run) blankCpu.push(await blankPageCpu(10));
 
 const game = await launchBrowser();
-await navigate(game, site.url);
-await sleep(1000);
-const renderer = await busiestRenderer(game);
-await sleep(5000);  // past the load's own work
-const blinkingCpu = [];
-const blinkingBrowserCpu = [];
+await navigate(game, `${site.url}?seed=36&lang=ru`);  // seed 36's first spin wins: "$ $ ♦"
+await sleep(6000);  // past the load's own work
+const namePromptCpu = [];
 for (let run = 0; run < 5; ++run) {
-  const [page, browser] = await idleCpuPercent(game, renderer, 10);
-  blinkingCpu.push(page);
-  blinkingBrowserCpu.push(browser);
-  console.error(`name prompt run ${run + 1}: the page ${page.toFixed(3)} %, the browser ${browser.toFixed(2)} % of a core`);
+  namePromptCpu.push(await browserCpuPercent(game, 10));
+  console.error(`name prompt run ${run + 1}: the browser ${namePromptCpu.at(-1).toFixed(2)} % of a core`);
 }
 await pressKey(game, 'Enter');  // no name: the stake prompt, with the sound started by the key
-await sleep(5000);              // past the sound's suspension after a silence
+await sleep(1000);
+await typeText(game, '100');
+await pressKey(game, 'Enter');
+await sleep(4500 + 5000);  // the spin, the result, and past the sound's suspension after a silence
 // The screen reader's live region: every line it says while the page idles is counted.
 await evaluate(game, `window.kestromSpoken = 0;
   new MutationObserver((changes) => { for (const change of changes) window.kestromSpoken += change.addedNodes.length; })
     .observe(document.getElementById('reader'), { childList: true });
   true`);
-const rendererCpu = [];
-const gameCpu = [];
-for (let run = 0; run < 5; ++run) {
-  const [page, browser] = await idleCpuPercent(game, renderer, 10);
-  rendererCpu.push(page);
-  console.error(`idle run ${run + 1}: the page ${page.toFixed(3)} %, the browser ${browser.toFixed(2)} % of a core`);
-  gameCpu.push(browser);
+const betLineCpu = [];
+for (let run = 0; run < 3; ++run) {
+  betLineCpu.push(await browserCpuPercent(game, 20));
+  console.error(`blinking bet line run ${run + 1}: the browser ${betLineCpu.at(-1).toFixed(2)} % of a core`);
 }
 const spokenWhileIdle = await evaluate(game, 'window.kestromSpoken');
+const gameHeap = await heapMiB(game);
+const blinkChanges = await canvasChangesPerSecond(game, 5);
 const problems = game.problems;
 await game.close();
 await site.close();
+const emulator = await serveSite(emulatorSite());
+const other = await emulatorFigures(emulator);
+await emulator.close();
 
 const spread = (values, digits, unit) => `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)} ${unit}`;
 const bytes = frames.map((f) => f.bytes / 1024);
@@ -152,26 +228,38 @@ const ms = frames.map((f) => f.ms);
 const cachedMs = cachedFrames.map((f) => f.ms);
 const cachedBytes = cachedFrames.map((f) => f.bytes / 1024);
 const rows = [
-  ['first-frame bytes', 'bytes received from navigation to the first complete frame (page, game, font, help)',
-    `${median(bytes).toFixed(1)} KiB`, spread(bytes, 1, 'KiB'), frames.length, 'under 400 KB', median(bytes) * 1024 < 400000],
-  ['first-visit bytes', 'every byte the server sent, headers included, from navigation until the service worker controls the page: the first frame\'s files, the worker, and its fill of the cache (what the page loaded it takes from the HTTP cache, the rest from the server)',
+  ['bytes before the first frame', 'bytes on the wire, headers included, of every request made from navigation to the first complete frame, from a server that does not compress',
+    `${median(bytes).toFixed(1)} KiB`, spread(bytes, 1, 'KiB'), frames.length, 'at most 120 KiB', median(bytes) <= 120],
+  ['first-visit bytes', 'every byte the server sent, headers included, from navigation until the service worker controls the page: the first frame\'s files, then the help, the speaker, the worker and its fill of the cache (what the page loaded it takes from the HTTP cache, the rest from the server)',
     `${median(visitBytes).toFixed(1)} KiB`, spread(visitBytes, 1, 'KiB'), frames.length, 'under 400 KB', median(visitBytes) * 1024 < 400000],
   ['first frame', 'navigation to the first complete frame (the name prompt waiting for a key), first visit',
     `${median(ms).toFixed(0)} ms`, spread(ms, 0, 'ms'), frames.length, '-', null],
+  ['first frame on a slow phone', 'the same, the CPU throttled 4x, 1.6 Mbps down, 750 kbps up, 150 ms round trips (the browser\'s own emulation), each in a fresh browser',
+    `${median(slowMs).toFixed(0)} ms`, spread(slowMs, 0, 'ms'), slowMs.length, 'at most 1000 ms', median(slowMs) <= 1000],
   ['first frame from the cache', 'the same on a later visit, every file from the service worker\'s cache, the worker stopped before',
     `${median(cachedMs).toFixed(0)} ms`, spread(cachedMs, 0, 'ms'), cachedMs.length, 'under 100 ms', median(cachedMs) < 100],
   ['bytes on a visit from the cache', 'every byte the server sent meanwhile (the browser\'s look for a new worker, and the page\'s address, which Chromium asks for while it starts the worker)',
     `${median(cachedBytes).toFixed(1)} KiB`, spread(cachedBytes, 1, 'KiB'), cachedBytes.length, '-', null],
-  ['CPU at the blinking name prompt', 'the page\'s renderer process while the name prompt blinks, before any key, for 10 s',
-    `${median(blinkingCpu).toFixed(3)} % of a core`, spread(blinkingCpu, 3, '% of a core'), blinkingCpu.length, 'under 0.5 %', median(blinkingCpu) < 0.5],
-  ['CPU at the blinking name prompt, whole browser', 'all of headless Chromium\'s processes meanwhile: the canvas is composited outside the page\'s renderer',
-    `${median(blinkingBrowserCpu).toFixed(2)} % of a core`, spread(blinkingBrowserCpu, 2, '% of a core'), blinkingBrowserCpu.length, '-', null],
-  ['idle CPU of the page', 'the page\'s renderer process (the game, its drawing and its audio worklet) at the stake prompt for 10 s',
-    `${median(rendererCpu).toFixed(3)} % of a core`, spread(rendererCpu, 3, '% of a core'), rendererCpu.length, 'under 1 %', median(rendererCpu) < 1],
-  ['idle CPU, whole browser', 'all of headless Chromium\'s processes meanwhile (its own housekeeping included)',
-    `${median(gameCpu).toFixed(2)} % of a core`, spread(gameCpu, 2, '% of a core'), gameCpu.length, '-', null],
-  ['live region while idle', 'lines the screen reader\'s live region said meanwhile (the stake prompt was said before)',
+  ['CPU at the blinking name prompt', 'every process of the browser (from /proc) while the name prompt blinks, before any key, for 10 s',
+    `${median(namePromptCpu).toFixed(2)} % of a core`, spread(namePromptCpu, 2, '% of a core'), namePromptCpu.length, 'under 0.3 %', median(namePromptCpu) < 0.3],
+  ['CPU at the blinking bet line', `every process of the browser at the stake prompt after a won round, its legend entry blinking (${blinkChanges.toFixed(1)} canvas changes a second), the sound suspended, for 20 s`,
+    `${median(betLineCpu).toFixed(2)} % of a core`, spread(betLineCpu, 2, '% of a core'), betLineCpu.length, 'under 0.3 %', median(betLineCpu) < 0.3],
+  ['JS heap at the blinking bet line', 'the page\'s JavaScript heap in use (Runtime.getHeapUsage) after those 60 s',
+    `${gameHeap.toFixed(1)} MiB`, `${gameHeap.toFixed(1)}–${gameHeap.toFixed(1)} MiB`, 1, '-', null],
+  ['CPU of a blank page', 'every process of the same browser with about:blank for 10 s: the browser\'s own floor under the two rows above',
+    `${median(blankCpu).toFixed(2)} % of a core`, spread(blankCpu, 2, '% of a core'), blankCpu.length, '-', null],
+  ['live region while idle', 'lines the screen reader\'s live region said at the blinking bet line (the round was said before)',
     `${spokenWhileIdle} lines`, `${spokenWhileIdle}–${spokenWhileIdle} lines`, 1, 'none', spokenWhileIdle === 0],
+  ['emulator page: bytes before the first frame', 'the emulator page (js-dos 8.4.1, its DOSBox, a DOS program that waits for a key), measured as the game\'s page above, in the same run: bytes on the wire before its first picture',
+    `${median(other.bytes).toFixed(1)} KiB`, spread(other.bytes, 1, 'KiB'), other.bytes.length, '-', null],
+  ['emulator page: first frame', 'navigation to its first picture, first visit',
+    `${median(other.ms).toFixed(0)} ms`, spread(other.ms, 0, 'ms'), other.ms.length, '-', null],
+  ['emulator page: first frame on a slow phone', 'the same on the slow phone above',
+    `${median(other.slow).toFixed(0)} ms`, spread(other.slow, 0, 'ms'), other.slow.length, '-', null],
+  ['emulator page: CPU while its program waits for a key', 'every process of the browser, for 20 s',
+    `${median(other.cpu).toFixed(2)} % of a core`, spread(other.cpu, 2, '% of a core'), other.cpu.length, '-', null],
+  ['emulator page: JS heap', 'its JavaScript heap in use after those 60 s',
+    `${other.heap.toFixed(1)} MiB`, `${other.heap.toFixed(1)}–${other.heap.toFixed(1)} MiB`, 1, '-', null],
 ];
 const table = [
   '## The web page', '',

@@ -72,8 +72,9 @@ struct BlinkFigures {
                             "device closed as in the terminal's row after a won round",
                             "% of a core", 3, "under 0.5 %", 0, 0.5);
         silentWakeUps = bounded(("blinking wake-ups after the device closed" + at).c_str(),
-                                "voluntary context switches of all threads per second, the same 10 s", "/s", 1,
-                                "at most 15/s", 0, 15);
+                                "voluntary context switches of all threads per second, the same 10 s (a blink phase every "
+                                "230 ms: 4.3 presents a second)",
+                                "/s", 1, "at most 5/s", 0, 5);
         cpuPerSpin = nominal(("CPU per spin" + at).c_str(), "user + system time of one whole round, Enter to the next stake prompt",
                              "ms", 2, "-");
     }

@@ -12,6 +12,9 @@ KeyboardState& keyboard = pc.keyboard;
 
 // How long a poll that finds nothing lets the host sleep; a key ends the sleep at once.
 constexpr std::uint32_t pollSliceMs = 250;
+// A read waits for a key or a Ctrl-Break, which both end the wait: its slices need no end but one
+// far from the clock's wrap, so that a waiting game wakes for nothing but the blink.
+constexpr std::uint32_t keyWaitSliceMs = 60000;
 
 }  // namespace
 
@@ -76,7 +79,7 @@ std::uint8_t readKey() {
     }
     while (keyboard.count == 0) {
         readScreen(true);
-        hostWaitUntil(hostNow() + 1000, true);
+        hostWaitUntil(hostNow() + keyWaitSliceMs, true);
         checkBreak();
     }
     KeyboardState::Key key = keyboard.buffer[keyboard.head];

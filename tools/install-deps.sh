@@ -72,6 +72,8 @@ need test command appstreamcli appstream
 # make web: Emscripten builds the page; it and the page's tests run with Node.
 need web command em++ emscripten
 need web command node nodejs
+# the page's code is bundled and minified at build time, so that the first visit stays small:
+need web command esbuild esbuild
 # the page's tests take axe-core from npm:
 need web command npm npm
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The page: fetches the game, its font and its help at once, runs a game in a fresh instance of
-// the module, routes the keys to it, and when a game ends shows why and offers the next one.
+// The page: fetches the game, its font and its catalogue at once, and its help, its speaker and
+// its copy for offline once the first frame is up; runs a game in a fresh instance of the
+// module, routes the keys to it, and when a game ends shows why and offers the next one.
 // The address sets what the desktop game takes from its environment: ?seed=N fixes the random
 // seed (KESTROM_SEED, taken by the game's own rule: a seed it refuses starts no game), ?lang=en
 // chooses the language (the locale, LANG, in any case, en-US as en_US; else it is the browser's
@@ -23,6 +24,7 @@ import { pageLanguage, usePageTexts } from './page_texts.js';
 import { keepForOffline } from './offline.js';
 import { replayControls, replayLanguage, replayLog, replayRefusal, replaySpeed } from './replays.js';
 import { replayInFragment } from './replay_link.js';
+import { fetchContent } from './site_files.js';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
@@ -30,7 +32,8 @@ const languageTag = /^([a-z]{2,3})(?:[-_]([a-z]{2}))?$/i.exec(settings.get('lang
 const language = languageTag && `${languageTag[1].toLowerCase()}${languageTag[2] ? `_${languageTag[2].toUpperCase()}` : ''}`;
 const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: settings.get('filter') !== 'off' });
 const canvas = document.getElementById('cabinet');
-const texts = usePageTexts(pageLanguage(language));
+const shownLanguage = pageLanguage(language);
+const texts = usePageTexts(shownLanguage);
 const screen = createScreen(canvas);
 const typingField = document.getElementById('typing');
 const layout = createLayout({ canvas, room: document.getElementById('screen'), page: document.body, field: typingField });
@@ -39,27 +42,53 @@ const endLine = document.getElementById('end');
 let typingWanted = false;  // a prompt of the game waits for a name or a file name
 const gameDirectory = '/kestrom';  // the font, and the prefix the help and the catalogues are installed under
 
-const fetchBytes = (name) => fetch(name).then((response) => {
-  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-  return response.arrayBuffer();
-});
-// The game's installed files (help, catalogues): their paths under the prefix, and their bytes.
-const gameFiles = fetch('game-files.json')
-  .then((response) => response.json())
-  .then((paths) => Promise.all(paths.map(async (path) => [path, await fetchBytes(path)])));
-// The game's wasm comes gzipped; a server that unpacks it on the way (Content-Encoding: gzip)
-// hands over the wasm itself, which is taken as it is.
-function gunzipped(bytes) {
-  const [first, second] = new Uint8Array(bytes, 0, 2);
-  if (first !== 0x1f || second !== 0x8b) return bytes;
-  return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-}
+// The game's installed files (catalogues, help) by language, each stored gzipped: the shown
+// language's, as [path under the prefix, bytes].
+const siteFiles = fetch('game-files.json').then((response) => response.json());
+const filesOfLanguage = (shown) => siteFiles.then((byLanguage) => byLanguage[shown] ?? { start: [], help: [] });
+const gameFiles = filesOfLanguage(shownLanguage);
+const installedFile = async (path) => [path.replace(/\.gz$/, ''), await fetchContent(path)];
+// A catalogue that cannot be had is a missing one: the game speaks its Russian, as it does then.
+const installedFiles = (paths) => Promise.all(paths.map((path) => installedFile(path).catch(() => null)))
+  .then((files) => files.filter(Boolean));
 // Compiled from its bytes, which any server gives, whatever type it gives them.
 const assets = Promise.all([
-  fetchBytes('kestrom.wasm.gz').then(gunzipped).then((bytes) => WebAssembly.compile(bytes)),
-  fetchBytes('cp866-8x16.psf'),
-  gameFiles,
+  fetchContent('kestrom.wasm.gz').then((bytes) => WebAssembly.compile(bytes)),
+  fetchContent('cp866-8x16.psf.gz'),
+  gameFiles.then(({ start }) => installedFiles(start)),
 ]);
+const helpFiles = [];  // loaded once the first frame is up, for this game and the next ones
+// F1 pressed before the help has come waits for it (a moment after the first frame, where it is
+// asked for), and the keys after it with it, so that help never reports a file still on its way.
+let helpSettled = false;
+const heldForHelp = [];  // the presses held, each to be made again
+const waitsForHelp = (key) => heldForHelp.length > 0 || (key === 'F1' && !helpSettled);
+
+function writeGameFile(module, [path, bytes]) {
+  module.FS.mkdirTree(`${gameDirectory}/${path.slice(0, path.lastIndexOf('/'))}`);
+  module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
+}
+
+// Once the first frame is up, what the game needs later comes from the same build: the help (a
+// help file that cannot be had leaves help alone without it: F1 says so), the speaker's files,
+// and the copy for offline, which the worker fills.
+let firstFrameShown = false;
+function firstFrameUp() {
+  if (firstFrameShown) return;
+  firstFrameShown = true;
+  gameFiles.then(({ help }) => installedFiles(help)).then((files) => {
+    helpFiles.push(...files);
+    if (game?.module) for (const file of files) writeGameFile(game.module, file);
+  }).finally(() => {
+    helpSettled = true;
+    for (const press of heldForHelp.splice(0)) press();
+  });
+  sound.load();
+  keepForOffline({
+    offerReload: (reload) => showNote(texts.newVersion, reload),
+    notKept: ({ quota, path }) => showNote(quota ? texts.notKeptQuota : `${texts.notKeptFile} ${path}`),
+  });
+}
 
 let game = null;  // { module, waiter, ended, refused, replay: { text, speed } or null }
 const earlyKeys = [];  // pressed while no game was ready to take them
@@ -75,8 +104,17 @@ const refreshSaves = saveControls({
   says: texts.uploadNotes,
 });
 
-function showNote(text) {
-  endLine.textContent = text;
+// A line under the screen; with an action, the line is a button that does it.
+function showNote(text, action) {
+  if (action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = text;
+    button.addEventListener('click', action);
+    endLine.replaceChildren(button);
+  } else {
+    endLine.textContent = text;
+  }
   endLine.hidden = false;
   layout.fit();  // the note takes room under the cabinet
 }
@@ -112,9 +150,16 @@ function refuseReplay(problem) {
   showNote(`${problem} ${texts.replayPlayInstead}`);
 }
 
+// A replay plays in its own language, help included from its first key: its files come first.
+async function replayFiles(replay) {
+  if (!replay) return [];
+  const { start, help } = await filesOfLanguage(pageLanguage(replayLanguage(replay.text) ?? 'ru'));
+  return installedFiles([...start, ...help]);
+}
+
 async function startGame(replay = null) {
-  const [wasm, font, files] = await assets;
-  const waiter = createWaiter(startTimer);
+  const [[wasm, font, files], forReplay] = await Promise.all([assets, replayFiles(replay)]);
+  const waiter = createWaiter(startTimer, firstFrameUp);
   const log = replayLog(sound, replay?.speed);
   const current = { module: null, waiter, ended: false, refused: false, replay, log };
   game = current;
@@ -142,10 +187,7 @@ async function startGame(replay = null) {
     preRun: [(module) => {
       module.FS.mkdirTree(gameDirectory);
       module.FS.writeFile(`${gameDirectory}/cp866-8x16.psf`, new Uint8Array(font));
-      for (const [path, bytes] of files) {
-        module.FS.mkdirTree(`${gameDirectory}/${path.slice(0, path.lastIndexOf('/'))}`);
-        module.FS.writeFile(`${gameDirectory}/${path}`, new Uint8Array(bytes));
-      }
+      for (const file of [...files, ...helpFiles, ...forReplay]) writeGameFile(module, file);
       if (seed !== null) module.ENV.KESTROM_SEED = seed;  // the game checks it
       const gameLanguage = replay ? replayLanguage(replay.text) : language;
       if (gameLanguage !== null) module.ENV.LANG = `${gameLanguage}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
@@ -210,6 +252,11 @@ function keyDown(event) {
     return;
   }
   if (game.replay) { replayKey(event); return; }
+  if (waitsForHelp(event.key)) {
+    event.preventDefault();
+    heldForHelp.push(() => giveKey(event));
+    return;
+  }
   if (giveKey(event)) event.preventDefault();
 }
 
@@ -238,6 +285,7 @@ const typeCharacter = (character) => giveToGame(character, (module) => module._w
 const fromPage = (give) => (value) => {
   sound.unlock();
   if (game?.ended) playAgain();
+  else if (waitsForHelp(value)) heldForHelp.push(() => give(value));
   else give(value);
 };
 const pressFromPage = fromPage(pressKey);
@@ -309,4 +357,3 @@ const replays = replayControls({
 replayInFragment(location.hash)
   .then((found) => (found?.problem ? refuseReplay(texts[found.problem]) : startGame(found && { text: found.text, speed: replaySpeed(settings.get('speed')) })))
   .catch((error) => showNote(`${texts.noStart} ${error.message}`));
-assets.then(keepForOffline, () => {});  // the page's own files are in: keep them for offline

@@ -59,6 +59,9 @@ const texts = {
     notAReplay: 'This is not a replay of kestrom.',
     replayOtherVersion: (version) => `This replay is of another version of the format (${version}): this kestrom cannot play it.`,
     replayDamaged: (detail) => `This replay is cut short or was edited, and is not played (${detail}).`,
+    newVersion: 'A new version is ready — reload',
+    notKeptQuota: "Not kept for playing offline: the browser's storage for this site is full.",
+    notKeptFile: 'Not kept for playing offline: the server did not give this build\'s file',
   },
   ru: {
     title: 'kestrom — однорукий бандит',
@@ -115,6 +118,9 @@ const texts = {
     notAReplay: 'Это не повтор kestrom.',
     replayOtherVersion: (version) => `Этот повтор записан в другой версии формата (${version}): этот kestrom не может его показать.`,
     replayDamaged: () => 'Этот повтор обрезан или изменён, и показан не будет.',
+    newVersion: 'Готова новая версия — перезагрузить',
+    notKeptQuota: 'Игра не сохранена для игры без сети: хранилище браузера для этого сайта заполнено.',
+    notKeptFile: 'Игра не сохранена для игры без сети: сервер не дал файл этой версии',
   },
 };
 

@@ -3,7 +3,9 @@
 // changed are put on it (the rest stands as drawn before); the page's layout (layout.js) decides
 // its size on the page.
 export function createScreen(canvas) {
-  const context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the browser puts a change on the screen without a frame of its compositor
+  // for it, which halves what a blink phase costs the browser's processes.
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   let image = null;
 
   return {

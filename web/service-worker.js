@@ -2,8 +2,11 @@
 // The page without a network: this worker keeps every file of the site in a cache of its build
 // and answers the page from it. The build fills in the list of the site's files, each with the
 // SHA-256 of its content, and the version, a digest of that list. So a build that changes any file
-// brings a new worker: its install fills a cache of its own, and its activation deletes the old
-// one and takes over the open pages at once, as the first worker takes over the first visit.
+// brings a new worker: its install fills a cache of its own, then it waits while a page of the
+// build before is open (each open tab keeps the build it started with), unless a page asks it to
+// take over (the player chose to reload); its activation deletes the old cache and takes over the
+// pages that have no worker, as the first worker takes over the first visit. An install that
+// fails tells the pages why, in a message they show.
 const version = '@KESTROM_SITE_VERSION@';
 const siteFiles = new Map([
 @KESTROM_SITE_FILES@
@@ -31,16 +34,23 @@ async function contentDigest(path, response) {
 // The file with the bytes this build lists: the copy an older build kept, when its bytes are the
 // same; else the copy in the browser's HTTP cache, which holds what the page has just loaded, so
 // nothing is loaded twice; else the server's, in full. None of these: the server holds another
-// build, and this one cannot install.
+// build (or none, or cannot be reached), and this one cannot install.
 async function fileOfThisBuild(path) {
   const wanted = siteFiles.get(path);
   const kept = await caches.match(urlOf(path));
   if (kept && await contentDigest(path, kept) === wanted) return kept;
   for (const cache of ['force-cache', 'reload']) {
-    const response = await fetch(urlOf(path), { cache });
-    if (response.ok && await contentDigest(path, response) === wanted) return response;
+    const response = await fetch(urlOf(path), { cache }).catch(() => null);  // offline: not had
+    if (response?.ok && await contentDigest(path, response) === wanted) return response;
   }
-  throw new Error(`${path} on the server is not the file of build ${version}`);
+  throw Object.assign(new Error(`${path} on the server is not the file of build ${version}`), { path });
+}
+
+// Tells every page of the site why this build could not be kept: the storage was full, or the
+// server did not give one of its files.
+async function tellNotKept(error) {
+  const message = { kestrom: 'not kept', quota: error?.name === 'QuotaExceededError', path: error?.path ?? null };
+  for (const client of await self.clients.matchAll({ type: 'window', includeUncontrolled: true })) client.postMessage(message);
 }
 
 self.addEventListener('install', (event) => {
@@ -50,10 +60,14 @@ self.addEventListener('install', (event) => {
       await Promise.all([...siteFiles.keys()].map(async (path) => cache.put(urlOf(path), await fileOfThisBuild(path))));
     } catch (error) {
       await caches.delete(cacheName);  // a build that cannot install leaves nothing behind
+      await tellNotKept(error);
       throw error;
     }
-    await self.skipWaiting();
   })());
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data?.kestrom === 'take over') event.waitUntil(self.skipWaiting());
 });
 
 self.addEventListener('activate', (event) => {

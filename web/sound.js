@@ -3,6 +3,10 @@
 // wasm module) on the audio thread, and the game's tone changes reach it as messages stamped with
 // the game's clock. The browser lets a page sound only after a gesture, so the first key press
 // starts it; a context that has been silent for a while is suspended, so an idle page costs nothing.
+// Its files (the worklet's module and the synthesis's wasm) are loaded with the rest of the game,
+// so that the sound started later comes from the build the page started with.
+import { fetchBytes, moduleAddress } from './site_files.js';
+
 const latencyMs = 30;       // from a tone's time on the game's clock to where the worklet places it
 const suspendAfterMs = 2000;
 
@@ -11,13 +15,22 @@ export function createSound({ enabled, filtered }) {
   let context = null;
   let node = null;
   let idleTimer = 0;
+  let files = null;  // the promise of [the worklet's source, the synthesis's wasm]
+
+  function load() {
+    files ??= Promise.all([
+      fetchBytes('speaker-worklet.js').then((bytes) => new TextDecoder().decode(bytes)),
+      fetchBytes('speaker.wasm'),
+    ]);
+    return files;
+  }
 
   async function start() {
     context = new AudioContext({ latencyHint: 'interactive' });
-    const [bytes] = await Promise.all([
-      fetch('speaker.wasm').then((response) => response.arrayBuffer()),
-      context.audioWorklet.addModule('speaker-worklet.js'),
-    ]);
+    const [worklet, bytes] = await load();
+    const address = moduleAddress(worklet);
+    await context.audioWorklet.addModule(address);
+    URL.revokeObjectURL(address);
     node = new AudioWorkletNode(context, 'kestrom-speaker', {
       numberOfInputs: 0, outputChannelCount: [1], processorOptions: { wasm: bytes, latencyMs, filtered },
     });
@@ -32,6 +45,10 @@ export function createSound({ enabled, filtered }) {
   }
 
   return {
+    // Loads the speaker's files (once) without starting the sound.
+    load() {
+      if (enabled) load().catch(() => {});  // none: the sound fails to start, and the game plays on, silent
+    },
     // Called at every key press; the first one starts the sound.
     unlock() {
       if (!enabled || context) return;

@@ -4,9 +4,10 @@
 // message instead, and the host, which loops until its deadline, asks again. A delay of the game
 // (a wait not for a key) wakes a little early and takes its last milliseconds in such steps, so a
 // timer firing late does not put the game's sound behind; waits for a key sleep to the end.
-// startTimer(callback, ms) sets the timer and gives the function that cancels it (timers.js).
+// startTimer(callback, ms) sets the timer and gives the function that cancels it (timers.js);
+// firstFrameUp, when given, is called at the first wait for the player, once the first frame is up.
 const earlyWakeMs = 2;
-export function createWaiter(startTimer) {
+export function createWaiter(startTimer, firstFrameUp = () => {}) {
   const channel = new MessageChannel();
   let onMessage = null;
   let onKey = null;
@@ -20,6 +21,7 @@ export function createWaiter(startTimer) {
       if (wakeOnKey && !readyMarked) {
         readyMarked = true;
         performance.mark('kestrom-ready');  // the first wait for the player: the first complete frame
+        firstFrameUp();
       }
       if (retired || ms < 0) return new Promise(() => {});
       return new Promise((resolve) => {

@@ -16,11 +16,15 @@ namespace {
 constexpr std::uint32_t framePeriodMs = 15;
 std::uint32_t lastFrameWall = 0;
 
-// Until the deadline or the next blink phase, whichever is sooner.
-int msToSleep(std::uint32_t deadline, std::uint32_t now) {
+// Until the deadline or the next blink phase, whichever is sooner. A wait for a key sleeps from
+// blink phase to blink phase while something blinks, and ends at the first phase after its
+// deadline: a poll that finds no key then costs no wake-up of its own, and comes back at most a
+// blink phase (230 ms) later. Other waits keep their time to the millisecond (the sound's steps).
+int msToSleep(std::uint32_t deadline, std::uint32_t now, bool wakeOnKey) {
     int untilDeadline = deadline > now ? static_cast<int>(std::min<std::uint32_t>(deadline - now, INT_MAX)) : 0;
     int untilBlink = msUntilScreenChange(presentedScreen, now);
-    return untilBlink >= 0 ? std::min(untilDeadline, untilBlink) : untilDeadline;
+    if (untilBlink < 0) return untilDeadline;
+    return wakeOnKey ? untilBlink : std::min(untilDeadline, untilBlink);
 }
 
 }  // namespace
@@ -38,7 +42,7 @@ void hostWaitUntil(std::uint32_t deadline, bool wakeOnKey) {
         } else if ((wakeOnKey && woken) || hostNow() >= deadline) {
             return;
         }
-        surfaceSleep(paused ? -1 : msToSleep(deadline, hostNow()), wakeOnKey);
+        surfaceSleep(paused ? -1 : msToSleep(deadline, hostNow(), wakeOnKey), wakeOnKey);
     }
 }
 

@@ -199,7 +199,7 @@ void showFrame(std::span<const std::uint8_t, rasterBytes> pixels, std::span<cons
         SDL_Rect target = copyToSurface(rect, frame, surface);
         if (target.w > 0 && target.h > 0) presented[count++] = target;
     }
-    if (count > 0) SDL_UpdateWindowSurfaceRects(screen.window, presented, count);
+    if (count > 0 && !x11PutRects(screen.window, surface, presented, count)) SDL_UpdateWindowSurfaceRects(screen.window, presented, count);
 }
 
 void redrawWindow() {

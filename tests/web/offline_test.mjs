@@ -2,9 +2,9 @@
 // The page installable and offline, in headless Chromium, each test on a copy of the built site
 // with a server of its own that it can stop: after one visit the worker holds every file, so a
 // reload with the server gone plays a round; the first visit loads no file twice; a new build's
-// worker replaces the old build's cache and deletes it; a site whose files are not those its
-// worker lists installs nothing; the game's gzipped wasm is taken, online and offline, from a
-// server that unpacks it on the way.
+// worker waits for the old build's tab, which offers the reload that brings it; a new build that
+// cannot be kept installs nothing and says why; a missing help file stops only help; the site's
+// gzipped files are taken, online and offline, from a server that unpacks them on the way.
 // Run: KESTROM_SITE=build-web/site node tests/web/offline_test.mjs
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -15,10 +15,10 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { launchBrowser, navigate, evaluate } from './browser.mjs';
+import { launchBrowser, navigate, evaluate, pressKey } from './browser.mjs';
 import { serveSite } from './site_server.mjs';
 import { waitUntil } from './listening.mjs';
-import { siteDirectory, waitForText, enterName, playRound } from './page_steps.mjs';
+import { siteDirectory, waitForText, enterName, playRound, endLine } from './page_steps.mjs';
 
 const sources = join(dirname(fileURLToPath(import.meta.url)), '../../web');
 
@@ -83,7 +83,16 @@ test('after one visit, with the server stopped, a reload at another address of t
   assert.deepEqual(await servedDigests(page, [...files.keys()]), [...files.values()]);
 }));
 
-test("a new build's worker takes over with a cache of its own and deletes the old one", { timeout: 90000 }, () => onSiteCopy(async ({ page, site, directory }) => {
+// A file of the site that a new build changes: the next build is this one with it changed.
+const changedFile = 'font-notice.txt';
+const fetchedText = (page, path) => evaluate(page, `fetch(${JSON.stringify(path)}).then((response) => response.text())`);
+const nextBuild = (directory) => {
+  appendFileSync(join(directory, changedFile), '\n(the next build)\n');
+  listSiteInWorker(directory);
+};
+const note = (page) => evaluate(page, endLine);
+
+test("a new build's worker waits while a tab of the build before is open; the page offers the reload, which brings the new build and deletes the old cache", { timeout: 90000 }, () => onSiteCopy(async ({ page, site, directory }) => {
   await navigate(page, `${site.url}?lang=ru`);
   await controlled(page);
   const [old] = await cacheNames(page);
@@ -91,42 +100,101 @@ test("a new build's worker takes over with a cache of its own and deletes the ol
   listSiteInWorker(directory);
   assert.equal(readFileSync(join(directory, 'service-worker.js'), 'utf8'), worker, 'the same files gave another worker');
 
-  appendFileSync(join(directory, 'keys.js'), '\n// the next build\n');
-  listSiteInWorker(directory);
+  nextBuild(directory);
   await navigate(page);  // the browser looks for a new worker at each visit
+  await waitUntil(page, 'the offer of the new build', `${endLine} === 'Готова новая версия — перезагрузить'`);
+  assert.equal((await cacheNames(page)).length, 2);
+  assert.doesNotMatch(await fetchedText(page, changedFile), /next build/, 'the open tab was given the new build');
+
+  await evaluate(page, "document.querySelector('#end button').click(), true");
   await waitUntil(page, "the new build's cache, alone",
     `caches.keys().then((names) => names.length === 1 && names[0] !== ${JSON.stringify(old)})`);
-  const [fresh] = await cacheNames(page);
-  assert.match(fresh, /^kestrom \/ [0-9a-f]{16}$/);
+  assert.match((await cacheNames(page))[0], /^kestrom \/ [0-9a-f]{16}$/);
+  await waitForText(page, 32, 19, 'Ваше имя : ');  // the reloaded page
+  assert.match(await fetchedText(page, changedFile), /next build/);
 
   await site.close();
   await navigate(page);
   await waitForText(page, 32, 19, 'Ваше имя : ');
-  assert.match(await evaluate(page, "fetch('keys.js').then((response) => response.text())"), /\/\/ the next build\n$/);
+  assert.match(await fetchedText(page, changedFile), /next build/);
 }));
 
-test('a site whose files are not those its worker lists installs nothing: the build before plays on', { timeout: 90000 }, () => onSiteCopy(async ({ page, site, directory }) => {
-  await navigate(page, `${site.url}?lang=ru`);
+// Two tabs of two builds: the first tab's game keeps its build, its sound (started by its first
+// key, after the next build came) and its help while the second tab, opened once the next build
+// is on the server, takes the next one by its reload.
+test('a tab of the build before plays on with its own files after another tab has brought the next build', { timeout: 90000 }, () => onSiteCopy(async ({ page, site, directory }) => {
+  await navigate(page, `${site.url}?lang=ru&seed=36`);
   await controlled(page);
-  const before = await cacheNames(page);
-  appendFileSync(join(directory, 'keys.js'), '\n// the next build\n');
-  listSiteInWorker(directory);
-  appendFileSync(join(directory, 'keys.js'), '// copied half way\n');
-  const outcome = await evaluate(page, `(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    await registration.update();
-    const worker = registration.installing;
-    if (!worker) return 'no new worker';
-    while (!['redundant', 'activated'].includes(worker.state)) await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
-    return worker.state;
-  })()`);
-  assert.equal(outcome, 'redundant');
-  assert.deepEqual(await cacheNames(page), before);
+  await waitUntil(page, 'the help and the speaker, after the first frame', `['kestrom.hlp.gz', 'speaker.wasm', 'speaker-worklet.js']
+    .every((file) => performance.getEntriesByType('resource').some((entry) => entry.name.endsWith(file)))`);
+  nextBuild(directory);
+  const second = await page.openTab();
+  await navigate(second, `${site.url}?lang=ru`);
+  await waitUntil(second, 'the offer of the new build', `${endLine} === 'Готова новая версия — перезагрузить'`);
+  const reloaded = new Promise((resolve) => { const off = second.on('Page.loadEventFired', () => { off(); resolve(); }); });
+  await evaluate(second, "document.querySelector('#end button').click(), true");
+  await reloaded;
+  await waitForText(second, 32, 19, 'Ваше имя : ');
+  assert.match(await fetchedText(second, changedFile), /next build/);
+  const loaded = await evaluate(page, "performance.getEntriesByType('resource').length");
 
-  await site.close();
-  await navigate(page);
-  await waitForText(page, 32, 19, 'Ваше имя : ');
-  assert.doesNotMatch(await evaluate(page, "fetch('keys.js').then((response) => response.text())"), /next build/);
+  await page.send('Page.bringToFront');
+  await enterName(page, 'Иван');  // the first key: the sound starts, from the files loaded before
+  assert.equal(await playRound(page, 10000), 10200);  // seed 36's first spin: "$ $ ♦"
+  await pressKey(page, 'F1');
+  await waitForText(page, 33, 4, 'С П Р А В К А');
+  const loadedSince = await evaluate(page, `performance.getEntriesByType('resource').slice(${loaded}).map((entry) => entry.name)`);
+  assert.deepEqual(loadedSince.filter((name) => !/favicon|manifest|icon-/.test(name)), [],  // the browser's own aside
+    'the first tab loaded a file of the game after the next build came');
+  assert.deepEqual(second.problems, []);
+}));
+
+// A new build that cannot be kept, each way it can fail: the page says why in one line, the
+// build before keeps its cache and plays on offline.
+const failedInstalls = [
+  ['a file changed after the listing', (directory) => appendFileSync(join(directory, changedFile), 'copied half way\n'),
+    `Игра не сохранена для игры без сети: сервер не дал файл этой версии ${changedFile}`],
+  ['a file missing', (directory) => rmSync(join(directory, changedFile)),
+    `Игра не сохранена для игры без сети: сервер не дал файл этой версии ${changedFile}`],
+  ['the storage full', async (directory, page, site) => {
+    const { usage } = await evaluate(page, 'navigator.storage.estimate()');
+    await page.send('Storage.overrideQuotaForOrigin', { origin: site.url.slice(0, -1), quotaSize: usage + 1024 });
+  }, 'Игра не сохранена для игры без сети: хранилище браузера для этого сайта заполнено.'],
+];
+for (const [how, spoil, told] of failedInstalls) {
+  test(`a new build that cannot be kept (${how}) installs nothing, says so in one line, and the build before plays on`, { timeout: 90000 }, () => onSiteCopy(async ({ page, site, directory }) => {
+    await navigate(page, `${site.url}?lang=ru`);
+    await controlled(page);
+    const before = await cacheNames(page);
+    nextBuild(directory);
+    await spoil(directory, page, site);
+    const outcome = await evaluate(page, `(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing;
+      if (!worker) return 'no new worker';
+      while (!['redundant', 'installed', 'activated'].includes(worker.state)) await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
+      return worker.state;
+    })()`);
+    assert.equal(outcome, 'redundant');
+    await waitUntil(page, 'the line that tells why', `${endLine} === ${JSON.stringify(told)}`);
+    assert.deepEqual(await cacheNames(page), before);
+    page.problems = page.problems.filter((problem) => !/404 \(Not Found\)/.test(problem));  // the missing file, as asked for
+
+    await site.close();
+    await navigate(page);
+    await waitForText(page, 32, 19, 'Ваше имя : ');
+    assert.doesNotMatch(await fetchedText(page, changedFile), /next build/);
+  }));
+}
+
+test('a help file the server cannot give stops only help: the game plays, and F1 says the file is missing', { timeout: 60000 }, () => onSiteCopy(async ({ page, site, directory }) => {
+  rmSync(join(directory, 'share/games/kestrom/kestrom.hlp.gz'));
+  await navigate(page, `${site.url}?lang=ru`);
+  await enterName(page, '');
+  await pressKey(page, 'F1');
+  await waitForText(page, 23, 10, 'Файл < kestrom.hlp > не найден !!!');
+  page.problems = page.problems.filter((problem) => !/404 \(Not Found\)/.test(problem));
 }));
 
 // The site holds the game's wasm gzipped; a server that says so in Content-Encoding has the

@@ -63,13 +63,14 @@ timedTest('a spin started before the tab is hidden ends on its own clock', { tim
   assert.equal(await evaluate(page, 'document.hidden'), true);
 }));
 
-// The game's file held back until keys are typed: they reach the game once it runs.
+// The game's catalogue held back until keys are typed (the page's code asks for it once it runs,
+// so the keys find the page listening): they reach the game once it runs.
 test('keys typed while the game is still loading reach it', { timeout: 30000 }, () => {
   let held = null;
   return onPage('', async (page) => {
     const deadline = Date.now() + 5000;
     while (!held && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 20));
-    assert.ok(held, 'the game was not fetched');
+    assert.ok(held, "the game's catalogue was not fetched");
     await typeText(page, 'Иван');
     await pressKey(page, 'Enter');
     await page.send('Fetch.continueRequest', { requestId: held });
@@ -78,7 +79,7 @@ test('keys typed while the game is still loading reach it', { timeout: 30000 }, 
   }, {
     beforeLoad: async (page) => {
       page.on('Fetch.requestPaused', ({ requestId }) => { held = requestId; });
-      await page.send('Fetch.enable', { patterns: [{ urlPattern: '*kestrom.wasm.gz' }] });
+      await page.send('Fetch.enable', { patterns: [{ urlPattern: '*kestrom.mo.gz' }] });
     },
   });
 });

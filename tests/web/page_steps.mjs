@@ -13,7 +13,7 @@ import { loadFont, showsText, foregroundAt, numberAt, cp866 } from './vga_screen
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const siteDirectory = process.env.KESTROM_SITE ?? join(here, '../../build-web/site');
-export const font = loadFont(join(siteDirectory, 'cp866-8x16.psf'));
+export const font = loadFont(join(siteDirectory, 'cp866-8x16.psf.gz'));
 
 // A test that measures time: its name ends in "(timed)". make web-test runs every test file at once
 // with these left out (KESTROM_WEB_TESTS=untimed), then only these, one file at a time; a file run

@@ -3,6 +3,7 @@
 // file, code page 866 and the sixteen DAC colours turn a screen of cells into the 720 x 400 pixels
 // a VGA adapter shows, and turn pixels back into what a cell shows.
 import { readFileSync } from 'node:fs';
+import { gunzipSync } from 'node:zlib';
 
 const width = 720;
 const height = 400;
@@ -32,9 +33,10 @@ export function cp866(text) {
   });
 }
 
-// The 256 glyphs of a PSF 1 font of 8 x 16: 16 bytes each, the leftmost pixel in the high bit.
+// The 256 glyphs of a PSF 1 font of 8 x 16 (gzipped, as the site keeps it): 16 bytes each, the
+// leftmost pixel in the high bit.
 export function loadFont(path) {
-  const bytes = readFileSync(path);
+  const bytes = gunzipSync(readFileSync(path));
   if (bytes[0] !== 0x36 || bytes[1] !== 0x04 || bytes[3] !== cellHeight) throw new Error(`${path}: not a PSF 1 font of 8 x 16`);
   return Array.from({ length: 256 }, (_, code) => bytes.subarray(4 + code * 16, 4 + code * 16 + 16));
 }
