@@ -31,6 +31,7 @@ void verticalLine(std::uint8_t x, std::uint8_t y1, std::uint8_t y2, std::uint8_t
 
 // Corners and junctions, written over the lines they join.
 constexpr Cell frameJunctions[] = {
+    // clang-format off
     {1, 1, doubleDownAndRight},
     {80, 1, doubleDownAndLeft},
     {1, 3, doubleVerticalSingleRight},
@@ -57,6 +58,7 @@ constexpr Cell frameJunctions[] = {
     {45, 20, singleDownAndHorizontal},
     {45, 21, singleVertical},
     {45, 22, singleVerticalAndHorizontal},
+    // clang-format on
     {45, 23, singleVertical},
 };
 
@@ -153,17 +155,17 @@ void drawEmblem(std::int16_t dx, std::int16_t dy) {
         {singleDownAndRight, singleHorizontal, singleVerticalAndHorizontal, singleVerticalAndHorizontal,
          singleHorizontal, singleDownAndLeft},
         {singleVertical, 0, singleVertical, singleVertical, 0, 0},
-        {singleUpAndRight, singleHorizontal, singleVerticalAndHorizontal, singleVerticalAndHorizontal,
-         singleHorizontal, singleDownAndLeft},
+        {singleUpAndRight, singleHorizontal, singleVerticalAndHorizontal, singleVerticalAndHorizontal, singleHorizontal,
+         singleDownAndLeft},
         {0, 0, singleVertical, singleVertical, 0, singleVertical},
-        {singleUpAndRight, singleHorizontal, singleVerticalAndHorizontal, singleVerticalAndHorizontal,
-         singleHorizontal, singleUpAndLeft},
+        {singleUpAndRight, singleHorizontal, singleVerticalAndHorizontal, singleVerticalAndHorizontal, singleHorizontal,
+         singleUpAndLeft},
     };
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 6; ++column) {
             if (figure[row][column] == 0) continue;
             writeCharAt(static_cast<std::uint8_t>(dx + 5 + column), static_cast<std::uint8_t>(dy + 5 + row),
-                    figure[row][column]);
+                        figure[row][column]);
         }
     }
 }

@@ -20,7 +20,7 @@ inline constexpr std::uint8_t purseBoxRight = 50;
 inline constexpr Place moneyLine{31, 5};
 inline constexpr Place moneyDigits{43, 5};  // the purse's first digit
 inline constexpr Place stakeLine{34, 7};
-inline constexpr Place stakeField{43, 7};   // the stake's first digit
+inline constexpr Place stakeField{43, 7};  // the stake's first digit
 
 // The message box, columns 31-60, rows 17-23: the message line, the name line with its label
 // and the name behind it, the win and loss labels, and under each label its amount line of 11

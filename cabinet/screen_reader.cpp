@@ -36,7 +36,7 @@ constexpr Span winAmountSpan{winAmountLine, 11};
 constexpr Span lossAmountSpan{lossAmountLine, 11};
 constexpr Span moneySpan{moneyLine, purseBoxRight - moneyLine.x};
 constexpr Span stakeLabelSpan{stakeLine, stakeField.x - stakeLine.x};  // the typed stake is left out
-constexpr Place purseBoxCorner{purseBoxLeft, 4};  // the purse box's top left corner
+constexpr Place purseBoxCorner{purseBoxLeft, 4};                       // the purse box's top left corner
 
 constexpr GameText symbolNames[] = {
     "доллар"_text, "светлое лицо"_text, "тёмное лицо"_text, "червы"_text, "бубны"_text, "трефы"_text, "пики"_text,
@@ -118,9 +118,11 @@ std::string symbolName(const Symbol& symbol) {
 std::string resultText(bool withSymbols = true) {
     bool won = lit(winLabelSpan);
     if (!won && !lit(lossLabelSpan)) return {};
-    std::string result = textOf(won ? winLabelSpan : lossLabelSpan) + " " + textOf(won ? winAmountSpan : lossAmountSpan);
+    std::string result =
+        textOf(won ? winLabelSpan : lossLabelSpan) + " " + textOf(won ? winAmountSpan : lossAmountSpan);
     if (!withSymbols) return result;
-    return symbolName(gameState.reel1) + ", " + symbolName(gameState.reel2) + ", " + symbolName(gameState.reel3) + ". " + result;
+    return symbolName(gameState.reel1) + ", " + symbolName(gameState.reel2) + ", " + symbolName(gameState.reel3) +
+           ". " + result;
 }
 
 // The help's page, row by row: the upper field while the purse box is not on it.
@@ -154,7 +156,9 @@ bool blinkingPromptIs(Span span, std::string_view prompt) {
     return blinksIn(span) && textOf(span, true) == spokenForm(prompt);
 }
 
-bool asksForTypedText() { return blinkingPromptIs(nameSpan, namePrompt) || blinkingPromptIs(messageSpan, fileNamePrompt); }
+bool asksForTypedText() {
+    return blinkingPromptIs(nameSpan, namePrompt) || blinkingPromptIs(messageSpan, fileNamePrompt);
+}
 
 struct StatusLine {
     std::string purse, stake, result;
@@ -165,7 +169,7 @@ struct StatusLine {
 struct Heard {
     std::string help, message, name, result, purse, stake;
     std::uint8_t fileCommand = 0;  // the key that brought up the file name prompt (F2 or F3)
-    int soundEnabled = -1;          // unknown before the first reading
+    int soundEnabled = -1;         // unknown before the first reading
     StatusLine status;
     bool typing = false;
     bool looked = false;
@@ -206,7 +210,9 @@ std::string withAnswers(const std::string& message) {
 // What the end of a prompt or a question did, when the message line has gone blank after it with
 // no message of its own: a file saved or loaded, a prompt left with Esc, a quit declined.
 void sayWhatTheAnswerDid(const std::string& before) {
-    auto fileDone = [](std::string_view text) { return spokenForm(std::string(gameState.fileName.view()) + std::string(text)); };
+    auto fileDone = [](std::string_view text) {
+        return spokenForm(std::string(gameState.fileName.view()) + std::string(text));
+    };
     if (before == spokenForm(fileNamePrompt)) {
         if (gameState.lastKey == keyEscape) say(spokenForm(cancelledText));
         else say(fileDone(heard.fileCommand == keyF2 ? savedText : loadedText));

@@ -42,12 +42,8 @@ void promptFileName() {
         drawTypedName();
         gameState.lastKey = readKey();
         switch (gameState.lastKey) {
-        case keyEscape:
-            blankMessageLine();
-            return;
-        case keyBackspace:
-            gameState.fileName.popBack();
-            break;
+        case keyEscape: blankMessageLine(); return;
+        case keyBackspace: gameState.fileName.popBack(); break;
         case keyEnter:
             gameState.lastKey = 0;
             pageTextColor(yellow);

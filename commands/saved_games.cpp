@@ -116,7 +116,8 @@ int writeSavedGame(const std::string& path) {
 int readThreeDigits(TextFile& file) {
     gameState.fieldText.assign(readField(file, 3));
     std::string_view field = gameState.fieldText.view();
-    bool digits = field.size() == 3 && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool digits =
+        field.size() == 3 && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
     return digits ? decimalValue(field) : -1;
 }
 

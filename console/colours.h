@@ -6,8 +6,10 @@
 #include <cstdint>
 
 enum Colour : std::uint8_t {
+    // clang-format off
     black, blue, green, cyan, red, magenta, brown, lightGrey,
     darkGrey, lightBlue, lightGreen, lightCyan, lightRed, lightMagenta, yellow, white,
+    // clang-format on
 };
 
 // A text colour of 16 or more shows as its low four bits, blinking.

@@ -23,8 +23,8 @@ void pageHideCursor() {
     current().cursorVisible = 0;
 }
 
-void pageGetCursor(std::uint8_t page, std::uint8_t& column, std::uint8_t& row,
-                   std::uint8_t& startLine, std::uint8_t& endLine) {
+void pageGetCursor(std::uint8_t page, std::uint8_t& column, std::uint8_t& row, std::uint8_t& startLine,
+                   std::uint8_t& endLine) {
     if (page > highestPage) return;
     VideoRegisters regs;
     regs.ah = 0x03;

@@ -25,8 +25,8 @@ extern PageState pageStates[8];
 extern std::uint8_t currentPage;
 
 void pageHideCursor();
-void pageGetCursor(std::uint8_t page, std::uint8_t& column, std::uint8_t& row,
-                   std::uint8_t& startLine, std::uint8_t& endLine);
+void pageGetCursor(std::uint8_t page, std::uint8_t& column, std::uint8_t& row, std::uint8_t& startLine,
+                   std::uint8_t& endLine);
 void pageSetCursor(std::uint8_t page, std::uint8_t column, std::uint8_t row);
 void pageClearWindow();
 void pageGotoXY(std::uint8_t x, std::uint8_t y);

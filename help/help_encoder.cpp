@@ -97,8 +97,8 @@ HelpEncoding encodeHelp(std::string_view source) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         dropBlankRowsAtEnd(pages[i]);
         if (pages[i].size() > pageRows)
-            return fail(pages[i][pageRows].line, "page " + std::to_string(i + 1) + " has more than " +
-                                                     std::to_string(pageRows) + " rows");
+            return fail(pages[i][pageRows].line,
+                        "page " + std::to_string(i + 1) + " has more than " + std::to_string(pageRows) + " rows");
     }
     while (!pages.empty() && pages.back().empty()) pages.pop_back();
 

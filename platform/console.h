@@ -25,4 +25,3 @@ void consoleWindow(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8
 void readConsoleLine(std::size_t room);
 
 std::uint8_t consoleAttribute();  // the attribute the next character is written in
-

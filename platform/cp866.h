@@ -13,6 +13,7 @@
 #include "platform/utf8.h"
 
 inline constexpr std::array<char16_t, 256> cp866Unicode = {
+    // clang-format off
     u' ',    u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
     u'\u25BA', u'\u25C4', u'\u2195', u'\u203C', u'\u00B6', u'\u00A7', u'\u25AC', u'\u21A8',
@@ -34,6 +35,7 @@ inline constexpr std::array<char16_t, 256> cp866Unicode = {
     // 224-255: р-я, Ё ё Є є Ї ї Ў ў, ° ∙ · √ № ¤ ■ nbsp
     u'р', u'с', u'т', u'у', u'ф', u'х', u'ц', u'ч', u'ш', u'щ', u'ъ', u'ы', u'ь', u'э', u'ю', u'я',
     u'Ё', u'ё', u'Є', u'є', u'Ї', u'ї', u'Ў', u'ў', u'°', u'∙', u'·', u'√', u'№', u'¤', u'■', u'\u00A0',
+    // clang-format on
 };
 
 // The code page 866 code of a Unicode character, or -1 when it has none. Code 0 is never

@@ -9,4 +9,6 @@ SizeNoticeText sizeNotice = nullptr;
 
 void setSizeNoticeText(SizeNoticeText text) { sizeNotice = text; }
 
-std::string sizeNoticeText(int columns, int lines) { return sizeNotice != nullptr ? sizeNotice(columns, lines) : std::string(); }
+std::string sizeNoticeText(int columns, int lines) {
+    return sizeNotice != nullptr ? sizeNotice(columns, lines) : std::string();
+}

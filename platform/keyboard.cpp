@@ -32,13 +32,9 @@ void keyboardSignalBreak() { keyboard.breakPressed = true; }
 bool enterKey(const KeyEvent& event) {
     PcKeyCodes codes = pcKeyCodes(event);
     switch (codes.kind) {
-    case PcKeyCodes::Kind::key:
-        return keyboardPush(codes.character, codes.scanCode);
-    case PcKeyCodes::Kind::ctrlBreak:
-        keyboardSignalBreak();
-        return true;
-    case PcKeyCodes::Kind::none:
-        break;
+    case PcKeyCodes::Kind::key: return keyboardPush(codes.character, codes.scanCode);
+    case PcKeyCodes::Kind::ctrlBreak: keyboardSignalBreak(); return true;
+    case PcKeyCodes::Kind::none: break;
     }
     return false;
 }

@@ -17,8 +17,8 @@ inline constexpr std::uint8_t keyEscape = 27;
 // The scan code of F1-F10: the second half of the function key's extended key.
 constexpr std::uint8_t functionKeyScanCode(int n) { return static_cast<std::uint8_t>(58 + n); }
 
-bool keyPressed();          // a key, or an extended key's second half, is waiting; never blocks long
-std::uint8_t readKey();     // waits for a key
+bool keyPressed();       // a key, or an extended key's second half, is waiting; never blocks long
+std::uint8_t readKey();  // waits for a key
 
 // Host side.
 bool keyboardPush(std::uint8_t character, std::uint8_t scanCode);  // false when the buffer is full

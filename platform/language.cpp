@@ -60,10 +60,8 @@ void chooseLanguage(const std::string& languages) {
 }
 
 void forgetLanguageChoice() {
-    if (startLanguage.set)
-        setenv("LANGUAGE", startLanguage.value.c_str(), 1);
-    else
-        unsetenv("LANGUAGE");
+    if (startLanguage.set) setenv("LANGUAGE", startLanguage.value.c_str(), 1);
+    else unsetenv("LANGUAGE");
     std::setlocale(LC_MESSAGES, "C");
     textdomain(textDomain);
 }

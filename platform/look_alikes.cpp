@@ -18,7 +18,8 @@ bool isLetter(char c) { return isCyrillic(static_cast<std::uint8_t>(c)) || isLat
 
 void foldWord(std::string& text, std::size_t start, std::size_t end) {
     bool cyrillicWord = false;
-    for (std::size_t k = start; k < end; ++k) cyrillicWord = cyrillicWord || isCyrillic(static_cast<std::uint8_t>(text[k]));
+    for (std::size_t k = start; k < end; ++k)
+        cyrillicWord = cyrillicWord || isCyrillic(static_cast<std::uint8_t>(text[k]));
     if (!cyrillicWord) return;
     for (std::size_t k = start; k < end; ++k) {
         std::size_t lookAlike = latinLetters.find(text[k]);

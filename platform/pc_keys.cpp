@@ -73,7 +73,8 @@ constexpr std::array<Row, keyCount> rows = [] {
     set(PcKey::tabKey, {"Tab", word(15, 9), word(15)});
     set(PcKey::enter, {"Enter", word(28, 13), word(28, 13), word(28, 10)});
     // F1-F10: 59-68; with Shift 84-93, with Ctrl 94-103, with Alt 104-113. F11, F12: 133-140.
-    constexpr std::string_view functionNames[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    constexpr std::string_view functionNames[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                  "F7", "F8", "F9", "F10", "F11", "F12"};
     for (int n = 1; n <= 12; ++n) {
         bool first10 = n <= 10;
         int plain = first10 ? 58 + n : 122 + n;
@@ -116,7 +117,8 @@ PcKeyCodes pcKeyCodes(const KeyEvent& event) {
     if (event.key != PcKey::none) return keyCodes(event.key, event.shift, event.ctrl, event.alt);
     int code = typedCharacterCode(event.character);
     if (code < 0) return {};
-    if (event.ctrl || event.alt) return keyCodes(keyTyping(static_cast<std::uint8_t>(code)), event.shift, event.ctrl, event.alt);
+    if (event.ctrl || event.alt)
+        return keyCodes(keyTyping(static_cast<std::uint8_t>(code)), event.shift, event.ctrl, event.alt);
     return {PcKeyCodes::Kind::key, static_cast<std::uint8_t>(code), 0};
 }
 

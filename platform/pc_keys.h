@@ -14,6 +14,7 @@
 // The keys of the PC keyboard, by their place whatever the layout prints on them.
 enum class PcKey : std::uint8_t {
     none,  // no key by name: the event is a typed character
+    // clang-format off
     a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
     digit1, digit2, digit3, digit4, digit5, digit6, digit7, digit8, digit9, digit0,
     minus, equals, bracketLeft, bracketRight, backslash,
@@ -21,6 +22,7 @@ enum class PcKey : std::uint8_t {
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     up, down, left, right, home, end, pageUp, pageDown, insert, del,
     keypadCentre, keypadMinus, keypadPlus, keypadStar, keypadSlash,
+    // clang-format on
     pause,  // with Ctrl: Break
 };
 
@@ -68,7 +70,9 @@ constexpr bool isControlCode(std::uint8_t code) { return code < 32; }
 // The controls the console acts on when they are written: bell, left, line feed, carriage return.
 constexpr bool isConsoleControl(std::uint8_t code) { return code == 7 || code == 8 || code == 10 || code == 13; }
 // The controls something acts on: the console's, and the keys Tab, Ctrl-Z (suspend) and Esc.
+// clang-format off
 constexpr bool isActedOnControl(std::uint8_t code) { return isConsoleControl(code) || code == 9 || code == 26 || code == 27; }
+// clang-format on
 
 // The key code of a character typed or pasted into a host: its code page 866 code, or -1 when the
 // code page lacks it or it is the glyph of a control something acts on. Such a glyph is dropped,

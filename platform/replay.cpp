@@ -21,13 +21,13 @@ namespace {
 struct Recording {
     bool active = false;
     int fd = -1;
-    Replay header;             // the version; the seed and language once the game has chosen them
+    Replay header;  // the version; the seed and language once the game has chosen them
     bool headerWritten = false;
-    std::string written;       // everything written to the file so far
-    std::string pending;       // the lines of the round under way
-    std::uint32_t crc = 0;     // of written
-    std::string writeError;    // why the file could not be written whole, once it could not
-    std::string pendingSave;   // the saved game a save under way writes
+    std::string written;      // everything written to the file so far
+    std::string pending;      // the lines of the round under way
+    std::uint32_t crc = 0;    // of written
+    std::string writeError;   // why the file could not be written whole, once it could not
+    std::string pendingSave;  // the saved game a save under way writes
 };
 
 struct Playback {
@@ -40,8 +40,8 @@ struct Playback {
     std::uint32_t anchorWall = 0;  // the wall clock when the replay's clock stood at anchorTime
     std::uint32_t anchorTime = 0;
     bool paused = false;
-    bool leaving = false;                 // the viewer left
-    std::atomic<bool> finished{false};    // played to its end: its clock runs with the wall from then
+    bool leaving = false;               // the viewer left
+    std::atomic<bool> finished{false};  // played to its end: its clock runs with the wall from then
     std::uint32_t finishedWall = 0;
     const ReplayEvent* lastFound = nullptr;  // the saved game the last search found
     ReplayPacer pacer = nullptr;
@@ -349,9 +349,7 @@ std::FILE* openReplayedFile(const std::string& path) {
 
 bool replayingSaves() { return playback.active; }
 
-int replayedSaveResult(const std::string& name) {
-    return nextFileAnswer(ReplayEvent::Kind::saved, name).error;
-}
+int replayedSaveResult(const std::string& name) { return nextFileAnswer(ReplayEvent::Kind::saved, name).error; }
 
 void noteSaveStarted(const std::string& path) {
     if (recording.active && isSavedGameName(path)) recording.pendingSave = path;

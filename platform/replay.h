@@ -75,10 +75,10 @@ void resetReplays();
 
 // --- the places that call in ---
 
-std::uint64_t seedForGame();               // the seed the game plays: the replay's, or the host's (recorded)
+std::uint64_t seedForGame();                 // the seed the game plays: the replay's, or the host's (recorded)
 void noteKeyEntered(const KeyEvent& event);  // a key the player pressed reached the keyboard
-void noteRandomDrawn();                    // the reels drew a number
-void noteKeyAsked();                       // the game reads or looks for a key
+void noteRandomDrawn();                      // the reels drew a number
+void noteKeyAsked();                         // the game reads or looks for a key
 
 // A saved game's file (a name ending in ".sav"): while recording, what the search found and what
 // a save answered are kept; while playing, they are answered from the replay and no file is read

@@ -185,7 +185,8 @@ std::string readHeader(Reader& reader, Replay& replay) {
         return "the replay is of another format (version " + shown(line.substr(formatLine.size())) +
                "; this game reads version " + std::to_string(replayFormatVersion) + ")";
     std::string seed;
-    for (Header header : {Header{"game", &replay.gameVersion}, Header{"seed", &seed}, Header{"language", &replay.language}}) {
+    for (Header header :
+         {Header{"game", &replay.gameVersion}, Header{"seed", &seed}, Header{"language", &replay.language}}) {
         if (!nextLine(reader, line, error)) return error.empty() ? onLine(reader, "the file is cut short") : error;
         std::string_view rest = line;
         if (firstWord(rest) != header.word || rest.empty() || !isPlainName(rest))
@@ -250,7 +251,8 @@ std::string replayEventLine(const ReplayEvent& event) {
     std::string line = std::to_string(event.time) + " ";
     switch (event.kind) {
     case ReplayEvent::Kind::key: return line + "key " + replayKeyName(event.key) + "\n";
-    case ReplayEvent::Kind::fileFound: return line + "file found " + bytesInHex(event.bytes) + " " + quoted(event.name) + "\n";
+    case ReplayEvent::Kind::fileFound:
+        return line + "file found " + bytesInHex(event.bytes) + " " + quoted(event.name) + "\n";
     case ReplayEvent::Kind::fileMissing: return line + "file missing " + quoted(event.name) + "\n";
     case ReplayEvent::Kind::saved:
         return line + "saved " + (event.error == 0 ? "ok" : "error " + std::to_string(event.error)) + " " +
@@ -287,14 +289,15 @@ ReplayOrError readReplay(std::string_view text) {
     std::uint32_t lastTime = 0;
     std::uint32_t rounds = 0;
     bool checked = false, ended = false;
-    bool checkDue = true;  // after the head, a round's end and the end, as the recording writes them
-    std::uint32_t crc = 0;        // of the text up to crcEnd
+    bool checkDue = true;   // after the head, a round's end and the end, as the recording writes them
+    std::uint32_t crc = 0;  // of the text up to crcEnd
     std::size_t crcEnd = 0;
     std::string error;
     for (std::string_view line; nextLine(reader, line, error);) {
         std::size_t lineStart = reader.at - line.size() - 1;
         if (line.starts_with(checkWord)) {
-            if (!checkDue) return {std::nullopt, onLine(reader, "a check stands only after the head, a round's end or the end")};
+            if (!checkDue)
+                return {std::nullopt, onLine(reader, "a check stands only after the head, a round's end or the end")};
             checkDue = false;
             crc = crc32Update(crc, text.substr(crcEnd, lineStart - crcEnd));
             crcEnd = lineStart;
@@ -328,7 +331,8 @@ ReplayOrError readReplay(std::string_view text) {
         if (!readNumber(first, event.time)) return {std::nullopt, onLine(reader, "a line starts with its time in ms")};
         if (event.time < lastTime) return {std::nullopt, onLine(reader, "the time runs back")};
         lastTime = event.time;
-        if (std::string problem = readEvent(rest, event); !problem.empty()) return {std::nullopt, onLine(reader, problem)};
+        if (std::string problem = readEvent(rest, event); !problem.empty())
+            return {std::nullopt, onLine(reader, problem)};
         unchecked.push_back(event);
     }
     if (!error.empty()) return {std::nullopt, error};

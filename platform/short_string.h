@@ -36,10 +36,6 @@ struct ShortString {
     constexpr std::string_view view() const { return {chars, length}; }
     constexpr operator std::string_view() const { return view(); }
 
-    friend constexpr bool operator==(const ShortString& a, const ShortString& b) {
-        return a.view() == b.view();
-    }
-    friend constexpr bool operator==(const ShortString& a, std::string_view b) {
-        return a.view() == b;
-    }
+    friend constexpr bool operator==(const ShortString& a, const ShortString& b) { return a.view() == b.view(); }
+    friend constexpr bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
 };

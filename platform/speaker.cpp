@@ -20,7 +20,8 @@ std::FILE* toneLog() {
 }
 
 void changeTone(std::uint32_t time, std::uint16_t hz) {
-    if (std::FILE* log = toneLog()) std::fprintf(log, "%u %u\n", static_cast<unsigned>(time), static_cast<unsigned>(hz));
+    if (std::FILE* log = toneLog())
+        std::fprintf(log, "%u %u\n", static_cast<unsigned>(time), static_cast<unsigned>(hz));
     hostToneAt(time, hz);
 }
 

@@ -125,9 +125,7 @@ bool mayReplace(const std::string& path, const struct stat& info) {
 }
 
 // A file is written under ".NAME.PID.XXXXXX" beside its target.
-std::string temporaryPrefix(const std::string& target) {
-    return "." + baseNameOf(target) + ".";
-}
+std::string temporaryPrefix(const std::string& target) { return "." + baseNameOf(target) + "."; }
 
 bool isProcessGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
@@ -226,7 +224,8 @@ std::string replacedFile(const std::string& path) {
 
 void openWrite(TextFile& file, const std::string& path) {
     discard(file);
-    if (replayingSaves() && isSavedGameName(path)) {  // a replay writes nothing: what the save answered comes at the close
+    if (replayingSaves() &&
+        isSavedGameName(path)) {  // a replay writes nothing: what the save answered comes at the close
         file.handle = std::fopen("/dev/null", "wb");
         file.writing = true;
         file.targetPath = path;

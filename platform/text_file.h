@@ -22,11 +22,11 @@ enum class FileErrors { stop, report };
 
 struct TextFile {
     FileErrors onError = FileErrors::stop;
-    int error = 0;              // run-time error number of the first reported failure
+    int error = 0;  // run-time error number of the first reported failure
     std::FILE* handle = nullptr;
     bool writing = false;
-    std::string targetPath;     // where a written file lands on close
-    std::string temporaryPath;  // what is being written meanwhile
+    std::string targetPath;        // where a written file lands on close
+    std::string temporaryPath;     // what is being written meanwhile
     std::uint64_t bytesTaken = 0;  // read so far
     std::uint64_t byteLimit = 0;   // a read that would go beyond fails
 
@@ -49,10 +49,10 @@ void closeFile(TextFile& file);
 std::string replacedFile(const std::string& path);
 
 ShortString<255> readField(TextFile& file, std::uint8_t maxChars);  // stops before 13, 10 and 26
-void skipLine(TextFile& file);      // past the next 13 and a 10 right after it, or a 10 alone
-bool seekLineEnd(TextFile& file);   // skips codes up to 32 but 13 and 10; true at 13, 10, 26 or the end
+void skipLine(TextFile& file);     // past the next 13 and a 10 right after it, or a 10 alone
+bool seekLineEnd(TextFile& file);  // skips codes up to 32 but 13 and 10; true at 13, 10, 26 or the end
 
-bool atFileEnd(TextFile& file);     // true at 26 or the end
+bool atFileEnd(TextFile& file);  // true at 26 or the end
 
 // The run-time error number of the first failure since the last call (0 for none); clears it.
 int ioResult(TextFile& file);
@@ -71,4 +71,4 @@ int withReportedErrors(TextFile& file, Operations operations) {
 }
 
 void writeText(TextFile& file, std::string_view text);
-void writeLine(TextFile& file);     // 13 10
+void writeLine(TextFile& file);  // 13 10

@@ -56,7 +56,6 @@ void videoInterrupt(VideoRegisters& regs) {
     case 0x06:  // acts on the displayed page, 0; BH is the fill attribute here
         videoScrollUp(0, regs.al, regs.bh, regs.ch, regs.cl, regs.dh, regs.dl);
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -18,8 +18,7 @@ void writeGlyphs(std::uint8_t glyph, int count) {
 
 // Places one entry in its colour: lit when it is the entry of the outcome; back to normal after.
 template <typename WriteEntry>
-void drawEntry(std::int16_t outcome, std::int16_t code, std::uint8_t column, std::uint8_t row,
-               WriteEntry writeEntry) {
+void drawEntry(std::int16_t outcome, std::int16_t code, std::uint8_t column, std::uint8_t row, WriteEntry writeEntry) {
     bool lit = outcome == code;
     if (lit) pageTextColor(litColor);
     pageGotoXY(column, row);

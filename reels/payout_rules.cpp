@@ -46,6 +46,7 @@ constexpr Operand r1 = Operand::reel1, r2 = Operand::reel2, r3 = Operand::reel3;
 constexpr Operand dollar = Operand::dollar, k = Operand::symbolK;
 
 constexpr RuleFamily ruleFamilies[] = {
+    // clang-format off
     // Rules 1-7: three of a kind, "$" then glyphs 1-6: bet × 10, then bet × (10 − k); code k.
     {.firstK = 0, .lastK = 6, .codeBase = 0, .multiplier = 10, .multiplierDropPerK = 1, .divisor = 1,
      .playsSiren = true, .templateCount = 1,
@@ -74,6 +75,7 @@ constexpr RuleFamily ruleFamilies[] = {
      .templates = {{4, {differ(r1, k), same(r2, k), same(r3, k), differ(r1, dollar)}},
                    {4, {same(r1, k), same(r2, k), differ(r3, k), differ(r3, dollar)}},
                    {4, {same(r1, k), differ(r2, k), same(r3, k), differ(r2, dollar)}}}},
+    // clang-format on
 };
 
 constexpr int ruleCount() {

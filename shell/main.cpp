@@ -24,6 +24,7 @@
 
 namespace {
 
+// clang-format off
 constexpr const char* usage =
     "usage: " KESTROM_PROGRAM " [-h | --help | -V | --version]\n"
     "       " KESTROM_PROGRAM " --record FILE\n"
@@ -43,6 +44,7 @@ constexpr const char* help =
     "  --speed N|max     at N times its pace (0.1 to 100; silent but at 1), or as fast as it goes\n"
     "  --pictures DIR    play the replay with no screen, writing the screen at each round's end\n"
     "                    into DIR as round-0001.png ..., and the last as last.png\n";
+// clang-format on
 
 enum ReplayOption : int { recordOption = 256, replayOption, speedOption, picturesOption };
 
@@ -99,25 +101,16 @@ CommandLine readCommandLine(int argc, char** argv) {
     CommandLine line;
     for (int option; (option = getopt_long(argc, argv, ":hV", longOptions, nullptr)) != -1;) {
         switch (option) {
-        case 'h':
-            answer(std::string(usage) + help);
-        case 'V':
-            answer(KESTROM_PROGRAM " " KESTROM_VERSION "\n");
-        case recordOption:
-            line.record = optarg;
-            break;
-        case replayOption:
-            line.replay = optarg;
-            break;
-        case picturesOption:
-            line.pictures = optarg;
-            break;
+        case 'h': answer(std::string(usage) + help);
+        case 'V': answer(KESTROM_PROGRAM " " KESTROM_VERSION "\n");
+        case recordOption: line.record = optarg; break;
+        case replayOption: line.replay = optarg; break;
+        case picturesOption: line.pictures = optarg; break;
         case speedOption:
             line.speed = parseReplaySpeed(optarg);
             if (!line.speed) refuseCommandLine("--speed takes a number from 0.1 to 100, or max");
             break;
-        default:
-            refuseCommandLine(optionProblem(argv, option));
+        default: refuseCommandLine(optionProblem(argv, option));
         }
     }
     if (optind < argc) refuseCommandLine(std::string("unexpected argument '") + argv[optind] + "'");

@@ -72,7 +72,8 @@ int writeCatalogue(const char* path, bool russian) {
     out << "# The texts of kestrom, in the Russian the game writes them in. Several words spell the\n"
            "# Cyrillic \"р\" with the Latin \"p\": the texts to translate are exactly as they stand.\n"
         << (russian ? russianHeader : templateHeader);
-    for (const TextSource& source : gameTextSources) writeEntry(out, std::string(source.place) + ": " + roomOf(source), source.russian, russian);
+    for (const TextSource& source : gameTextSources)
+        writeEntry(out, std::string(source.place) + ": " + roomOf(source), source.russian, russian);
     writeEntry(out, "the help file of this language, kestrom.LANGUAGE.hlp", russianHelpFileName, russian);
     out.close();
     if (!out) {

@@ -23,8 +23,8 @@ std::string firstMissingCharacter(std::string_view utf8) {
 }  // namespace
 
 std::string translationFault(const TextSource& source, std::string_view translation) {
-    std::string named = "\"" + std::string(source.russian) + "\" (" + source.place + ") as \"" +
-                        std::string(translation) + "\": ";
+    std::string named =
+        "\"" + std::string(source.russian) + "\" (" + source.place + ") as \"" + std::string(translation) + "\": ";
     std::optional<std::size_t> cells = cellsOf(translation);
     if (!cells) return named + "\"" + firstMissingCharacter(translation) + "\" is not in code page 866";
     if (source.fit == Fit::spoken) return {};
@@ -36,6 +36,7 @@ std::string translationFault(const TextSource& source, std::string_view translat
 }
 
 bool isPlainFileName(std::string_view name) {
-    bool hasControlCode = std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+    bool hasControlCode =
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos && !hasControlCode;
 }

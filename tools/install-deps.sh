@@ -50,8 +50,9 @@ need test command tmux tmux
 # terminfo for tmux-256color, the terminal the end-to-end tests run in:
 need test file /lib/terminfo/t/tmux-256color:/usr/share/terminfo/t/tmux-256color ncurses-base
 need test command clang++ clang
-# clang-tidy's checks of the product's sources (make lint, and make test):
+# clang-tidy's checks and clang-format's layout of the product's sources (make lint, and make test):
 need test command clang-tidy clang-tidy
+need test command clang-format clang-format
 # the sources of the locales the end-to-end tests compile when the system lacks them:
 need test file /usr/share/i18n/locales/en_US locales
 # The window game's tests: a virtual X display, keys typed into it on a Russian layout, Xlib:

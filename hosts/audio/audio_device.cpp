@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int wantedRate = 48000;
-constexpr int blockFrames = 480;   // 10 ms at 48 kHz
-constexpr double marginMs = 22;    // beyond one block: callback jitter and the clock's 10 ms slack
+constexpr int blockFrames = 480;  // 10 ms at 48 kHz
+constexpr double marginMs = 22;   // beyond one block: callback jitter and the clock's 10 ms slack
 
 SpeakerSynth synth;
 SDL_AudioDeviceID device = 0;  // 0 while closed

@@ -8,12 +8,12 @@
 namespace {
 
 constexpr double timerHz = 1193182;
-constexpr double waveLevel = 0.25;       // about -12 dBFS: a PC speaker is not loud
-constexpr double lowPassHz = 5000;       // a small cone rolls off the edges
-constexpr double blockerHz = 30;         // and passes no DC
-constexpr double highestHz = 20000;      // above this the tone is beyond hearing: the speaker rests
-constexpr double settledLevel = 1e-7;    // filters this close to rest are put at rest
-constexpr std::int32_t restMs = 250;     // a silence this long ends a sound; the next one re-anchors
+constexpr double waveLevel = 0.25;     // about -12 dBFS: a PC speaker is not loud
+constexpr double lowPassHz = 5000;     // a small cone rolls off the edges
+constexpr double blockerHz = 30;       // and passes no DC
+constexpr double highestHz = 20000;    // above this the tone is beyond hearing: the speaker rests
+constexpr double settledLevel = 1e-7;  // filters this close to rest are put at rest
+constexpr std::int32_t restMs = 250;   // a silence this long ends a sound; the next one re-anchors
 constexpr std::uint64_t overflowPresent = 1ULL << 63;
 
 std::int32_t msBetween(std::uint32_t from, std::uint32_t to) { return static_cast<std::int32_t>(to - from); }
@@ -121,8 +121,8 @@ void stepBetween(SpeakerSynth& synth, double& sample, double position, double ne
 }
 
 bool atRest(const SpeakerSynth& synth) {
-    return !synth.sounding && synth.level == 0 && synth.carry == 0 && synth.lowPass == 0 &&
-           synth.blockerInput == 0 && synth.blockerOutput == 0;
+    return !synth.sounding && synth.level == 0 && synth.carry == 0 && synth.lowPass == 0 && synth.blockerInput == 0 &&
+           synth.blockerOutput == 0;
 }
 
 double filter(SpeakerSynth& synth, double sample) {
@@ -148,7 +148,8 @@ void synthesize(SpeakerSynth& synth, float* out, std::int64_t frames) {
         synth.carry = 0;
         if (synth.sounding) {
             double next = synth.phase + synth.increment;
-            if (synth.phase < 0.5 && next >= 0.5) stepBetween(synth, sample, (0.5 - synth.phase) / synth.increment, -waveLevel);
+            if (synth.phase < 0.5 && next >= 0.5)
+                stepBetween(synth, sample, (0.5 - synth.phase) / synth.increment, -waveLevel);
             if (next >= 1) {
                 stepBetween(synth, sample, (1 - synth.phase) / synth.increment, waveLevel);
                 next -= 1;

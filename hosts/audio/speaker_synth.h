@@ -46,10 +46,10 @@ struct SpeakerSynth {
     std::array<SpeakerChange, speakerQueueCapacity> pending{};
     std::uint32_t pendingFirst = 0;
     std::uint32_t pendingCount = 0;
-    bool frontPlaced = false;     // frontFrame holds the first pending change's frame
+    bool frontPlaced = false;  // frontFrame holds the first pending change's frame
     std::int64_t frontFrame = 0;
 
-    std::int64_t rendered = 0;    // frames rendered so far
+    std::int64_t rendered = 0;  // frames rendered so far
     bool anchored = false;
     std::uint32_t anchorTime = 0;
     std::int64_t anchorFrame = 0;

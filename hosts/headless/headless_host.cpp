@@ -18,7 +18,7 @@ struct ScriptEntry {
     std::uint8_t character;
     std::uint8_t scanCode;
     bool isBreak;
-    std::uint32_t time;  // 0: whenever the game next waits for a key
+    std::uint32_t time;             // 0: whenever the game next waits for a key
     std::optional<KeyEvent> event;  // a host's key event, in place of the codes
 };
 
@@ -36,12 +36,9 @@ struct HeadlessState {
 HeadlessState host;
 
 void deliver(const ScriptEntry& entry) {
-    if (entry.event)
-        pressKey(*entry.event);
-    else if (entry.isBreak)
-        keyboardSignalBreak();
-    else
-        keyboardPush(entry.character, entry.scanCode);
+    if (entry.event) pressKey(*entry.event);
+    else if (entry.isBreak) keyboardSignalBreak();
+    else keyboardPush(entry.character, entry.scanCode);
 }
 
 // Timed keys typed up to the deadline reach the buffer in order, stopping at an untimed one.

@@ -36,7 +36,7 @@ bool listed(const auto& signals, int signal) {
 }
 
 bool inheritedIgnored(int signal) {
-    struct sigaction current{};
+    struct sigaction current {};
     return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
@@ -56,7 +56,7 @@ void restoreAndDie(int signal) {
 }
 
 void install(int signal, void (*handler)(int)) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -37,17 +37,12 @@ constexpr PcKey ctrlKeyOf(unsigned char control) {
 
 TerminalKey controlCharacter(unsigned char control) {
     switch (control) {
-    case 26:
-        return {Kind::suspend, {}, 1};
+    case 26: return {Kind::suspend, {}, 1};
     case 8:
-    case 127:
-        return pcKey(1, {PcKey::backspace});
-    case 9:
-        return pcKey(1, {PcKey::tabKey});
-    case 13:
-        return pcKey(1, {PcKey::enter});
-    default:
-        return pcKey(1, {ctrlKeyOf(control), 0, false, true});
+    case 127: return pcKey(1, {PcKey::backspace});
+    case 9: return pcKey(1, {PcKey::tabKey});
+    case 13: return pcKey(1, {PcKey::enter});
+    default: return pcKey(1, {ctrlKeyOf(control), 0, false, true});
     }
 }
 
@@ -126,7 +121,8 @@ KeyEvent knownSequence(std::string_view sequence) {
     char final = sequence.back();
     int modifiers = parameters.back() - '0';
     std::string_view number = parameters.substr(0, separator);
-    if (final == '~') return withModifiers(findKeySequence(std::string("\033[") + std::string(number) + "~"), modifiers);
+    if (final == '~')
+        return withModifiers(findKeySequence(std::string("\033[") + std::string(number) + "~"), modifiers);
     if (number != "1") return {};
     KeyEvent key = findKeySequence(std::string("\033[") + final);
     return withModifiers(key.key != PcKey::none ? key : findKeySequence(std::string("\033O") + final), modifiers);
@@ -137,19 +133,13 @@ TerminalKey decodeEscape(std::string_view bytes, bool settled, bool afterEscape)
     bool cut = false;
     std::size_t end;
     switch (bytes[1]) {
-    case '[':
-        end = csiEnd(bytes, cut);
-        break;
-    case 'O':
-        end = bytes.size() < 3 ? incomplete : controlSequenceEnd(bytes, 2, cut);
-        break;
+    case '[': end = csiEnd(bytes, cut); break;
+    case 'O': end = bytes.size() < 3 ? incomplete : controlSequenceEnd(bytes, 2, cut); break;
     case ']':
     case 'P':
     case 'X':
     case '^':
-    case '_':
-        end = stringEnd(bytes, cut);
-        break;
+    case '_': end = stringEnd(bytes, cut); break;
     default:  // Esc and another key
         return afterEscape ? pcKey(1, {PcKey::escape}) : altKey(bytes, settled);
     }

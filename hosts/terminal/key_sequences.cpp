@@ -20,6 +20,7 @@ constexpr KeyEvent up{PcKey::up}, down{PcKey::down}, left{PcKey::left}, right{Pc
 
 constexpr KeySequence commonSequences[] = {
     // xterm (SS3 and CSI forms), screen, tmux
+    // clang-format off
     {"\033OP", fKey(1)}, {"\033OQ", fKey(2)}, {"\033OR", fKey(3)}, {"\033OS", fKey(4)},
     {"\033[15~", fKey(5)}, {"\033[17~", fKey(6)}, {"\033[18~", fKey(7)},
     {"\033[19~", fKey(8)}, {"\033[20~", fKey(9)}, {"\033[21~", fKey(10)},
@@ -56,6 +57,7 @@ constexpr Capability keyCapabilities[] = {
     {"kich1", insert},        {"kdch1", del},            {"ka1", home},             {"ka3", pageUp},
     {"kb2", centre},          {"kc1", end},              {"kc3", pageDown},         {"kcbt", backTab},
     {"kent", enter},
+    // clang-format on
 };
 
 struct LearnedSequence {

@@ -74,7 +74,8 @@ void prepareColours(bool colourWanted) {
     if (!colourWanted) return;  // depth stays none
     if (has_colors()) start_color();
     renderer.depth = colourDepthFor(has_colors(), COLORS);
-    if (renderer.depth != ColourDepth::none && COLOR_PAIRS < 16 * 8) renderer.depth = COLOR_PAIRS >= 8 * 8 ? ColourDepth::eight : ColourDepth::none;
+    if (renderer.depth != ColourDepth::none && COLOR_PAIRS < 16 * 8)
+        renderer.depth = COLOR_PAIRS >= 8 * 8 ? ColourDepth::eight : ColourDepth::none;
     renderer.foregrounds = renderer.depth == ColourDepth::eight ? 8 : 16;
     if (renderer.depth == ColourDepth::none) return;
     renderer.pairZeroUsed = COLOR_PAIRS <= renderer.foregrounds * 8;

@@ -89,16 +89,11 @@ constexpr MonochromeLook monochromeLook(int foreground, int background) {
 // onto the dark half (the renderer adds bold to bright foregrounds).
 constexpr int terminalColour(int vga, ColourDepth depth) {
     switch (depth) {
-    case ColourDepth::none:
-        return -1;
-    case ColourDepth::eight:
-        return vgaToAnsi[vga] & 7;
-    case ColourDepth::sixteen:
-        return vgaToAnsi[vga];
-    case ColourDepth::palette256:
-        return vgaToXterm256[vga];
-    case ColourDepth::direct:
-        return vgaRgb[vga].red << 16 | vgaRgb[vga].green << 8 | vgaRgb[vga].blue;
+    case ColourDepth::none: return -1;
+    case ColourDepth::eight: return vgaToAnsi[vga] & 7;
+    case ColourDepth::sixteen: return vgaToAnsi[vga];
+    case ColourDepth::palette256: return vgaToXterm256[vga];
+    case ColourDepth::direct: return vgaRgb[vga].red << 16 | vgaRgb[vga].green << 8 | vgaRgb[vga].blue;
     }
     return -1;
 }

@@ -30,17 +30,10 @@ bool terminalOpen = false;  // not for a replay turned into pictures, which need
 void serviceSignals() {
     while (int signal = takeSignal()) {
         switch (signal) {
-        case SIGWINCH:
-            updateTerminalSize();
-            break;
-        case SIGCONT:
-            terminalContinued();
-            break;
-        case SIGTSTP:
-            suspendTerminal();
-            break;
-        default:
-            actOnEndingSignal(signal);
+        case SIGWINCH: updateTerminalSize(); break;
+        case SIGCONT: terminalContinued(); break;
+        case SIGTSTP: suspendTerminal(); break;
+        default: actOnEndingSignal(signal);
         }
     }
 }

@@ -58,7 +58,8 @@ void openClosedStandardDescriptors() {
 // one, keeps the shell's screen apart from the game's.
 void checkTerminalType() {
     const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0') refuse("TERM is not set; it must name the terminal's type (xterm-256color, say)");
+    if (type == nullptr || *type == '\0')
+        refuse("TERM is not set; it must name the terminal's type (xterm-256color, say)");
     std::string named = std::string("the terminal type \"") + type + "\"";
     if (!loadTerminfo()) {  // looked up first: a failed newterm leaks
         refuse("cannot drive " + named + "; check TERM");
@@ -72,7 +73,8 @@ void checkTerminalType() {
 void prepareStderrCapture() {
     session.savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     session.capturedStderr = memfd_create("kestrom-stderr", MFD_CLOEXEC);
-    session.stderrTarget = session.capturedStderr >= 0 ? session.capturedStderr : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    session.stderrTarget =
+        session.capturedStderr >= 0 ? session.capturedStderr : open("/dev/null", O_WRONLY | O_CLOEXEC);
 }
 
 void captureStderr() {
@@ -127,19 +129,21 @@ void openTerminal() {
     if (!localeProblem.empty()) refuse(localeProblem);
     checkTerminalType();
     tcgetattr(STDIN_FILENO, &session.shellModes);
-    installSignalHandlers({SIGWINCH, SIGTSTP, SIGCONT}, restoreInEmergency);  // before ncursesw, so that it leaves the signals to us
+    installSignalHandlers({SIGWINCH, SIGTSTP, SIGCONT},
+                          restoreInEmergency);  // before ncursesw, so that it leaves the signals to us
     if (newterm(nullptr, stdout, stdin) == nullptr) refuse("cannot start the terminal");
     raw();
     noecho();
     nonl();
     keypad(stdscr, TRUE);  // the keypad transmit mode that the terminfo key sequences belong to
-    typeahead(-1);  // a frame is drawn whole, also while keys are arriving
+    typeahead(-1);         // a frame is drawn whole, also while keys are arriving
     curs_set(0);
     registerKeySequences();
     prepareGlyphs();
     const char* noColour = std::getenv("NO_COLOR");
     prepareColours(noColour == nullptr || *noColour == '\0');
-    session.restoreEscapes = terminfoString("sgr0") + terminfoString("cnorm") + (session.clearEscape.empty() ? terminfoString("rmcup") : session.clearEscape);
+    session.restoreEscapes = terminfoString("sgr0") + terminfoString("cnorm") +
+                             (session.clearEscape.empty() ? terminfoString("rmcup") : session.clearEscape);
     prepareStderrCapture();
     std::atexit(closeTerminal);
     takeOver();
@@ -157,7 +161,7 @@ void closeTerminal() {
 void suspendTerminal() {
     giveBack();
     std::signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);  // stops here until the shell continues the process
+    raise(SIGTSTP);        // stops here until the shell continues the process
     relaySignal(SIGTSTP);  // terminalInHand takes the terminal over again, once it is the game's
 }
 

@@ -8,9 +8,9 @@
 // the cursor at the top left.
 #pragma once
 
-void openTerminal();     // ends the program with a message and exit code 2 when it cannot
-void closeTerminal();    // restores the terminal and standard error, closes the audio; safe to call again
-void suspendTerminal();  // Ctrl-Z: restores and stops the process; terminalInHand takes over again
+void openTerminal();       // ends the program with a message and exit code 2 when it cannot
+void closeTerminal();      // restores the terminal and standard error, closes the audio; safe to call again
+void suspendTerminal();    // Ctrl-Z: restores and stops the process; terminalInHand takes over again
 void terminalContinued();  // SIGCONT: another program may have had the terminal meanwhile
 // Whether the game may read and draw now: false while another process group has the terminal's
 // foreground. Once it is the game's again, after a suspend or a stop, its modes are put back and

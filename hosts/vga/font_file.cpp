@@ -24,7 +24,7 @@ struct GzFile {
 
 // The file's bytes after gzip's decompression (a plain file reads as it is), or an error.
 std::string readBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    struct stat status{};
+    struct stat status {};
     if (stat(path.c_str(), &status) != 0) return std::strerror(errno);
     if (!S_ISREG(status.st_mode)) return "not a regular file";
     GzFile in{gzopen(path.c_str(), "rb")};

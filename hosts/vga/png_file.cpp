@@ -36,7 +36,8 @@ bool compressRows(int width, int height, std::span<const std::uint8_t> pixels, B
     }
     uLongf size = compressBound(static_cast<uLong>(filtered.size()));
     compressed.resize(size);
-    if (compress2(compressed.data(), &size, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(compressed.data(), &size, filtered.data(), static_cast<uLong>(filtered.size()), Z_BEST_COMPRESSION) !=
+        Z_OK)
         return false;
     compressed.resize(size);
     return true;
@@ -45,7 +46,8 @@ bool compressRows(int width, int height, std::span<const std::uint8_t> pixels, B
 }  // namespace
 
 bool writePng(const std::string& path, int width, int height, std::span<const std::uint8_t> pixels) {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
         return false;
     Bytes compressed;
     if (!compressRows(width, height, pixels, compressed)) return false;

@@ -25,7 +25,8 @@ bool cellPixelLit(const Font& font, std::uint8_t character, int row, int column)
     return repeatsEighthColumn(character) && glyphPixel(glyph, row, glyphWidth - 1);
 }
 
-void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown, std::span<std::uint8_t, rasterBytes> pixels) {
+void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown,
+                   std::span<std::uint8_t, rasterBytes> pixels) {
     for (int row = 0; row < videoRows; ++row) {
         for (int column = 0; column < videoColumns; ++column) {
             rasterizeCell(visibleCell(page.cells[row][column], blinkShown), font, row, column, pixels);
@@ -57,7 +58,8 @@ void rasterizeChanges(const ScreenTracker& tracker, const ScreenChanges& changes
     }
 }
 
-void narrowToEightDotCells(std::span<const std::uint8_t, rasterBytes> pixels, std::span<std::uint8_t, eightDotRasterBytes> narrowed) {
+void narrowToEightDotCells(std::span<const std::uint8_t, rasterBytes> pixels,
+                           std::span<std::uint8_t, eightDotRasterBytes> narrowed) {
     constexpr std::size_t cellBytes = cellWidth * 3, keptBytes = eightDotCellWidth * 3;
     auto to = narrowed.begin();
     for (auto cell = pixels.begin(); cell != pixels.end(); cell += cellBytes) to = std::copy_n(cell, keptBytes, to);

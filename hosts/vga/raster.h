@@ -37,11 +37,13 @@ constexpr PixelRect pixelRectOf(const CellRect& cells) {
 }
 
 // Pixels row by row from the top left, three bytes each: red, green, blue.
-void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown, std::span<std::uint8_t, rasterBytes> pixels);
+void rasterizePage(const VideoPage& page, const Font& font, bool blinkShown,
+                   std::span<std::uint8_t, rasterBytes> pixels);
 
 // The same screen in the VGA's 8-dot text mode, 640 x 400 for a display too narrow for 720: each
 // cell shows only the glyph's eight columns, so the ninth of each cell is left out.
 inline constexpr int eightDotCellWidth = 8;
 inline constexpr int eightDotRasterWidth = videoColumns * eightDotCellWidth;  // 640
 inline constexpr std::size_t eightDotRasterBytes = std::size_t{eightDotRasterWidth} * rasterHeight * 3;
-void narrowToEightDotCells(std::span<const std::uint8_t, rasterBytes> pixels, std::span<std::uint8_t, eightDotRasterBytes> narrowed);
+void narrowToEightDotCells(std::span<const std::uint8_t, rasterBytes> pixels,
+                           std::span<std::uint8_t, eightDotRasterBytes> narrowed);

@@ -43,6 +43,7 @@ struct NamedKey {
 
 // The keys the browser names that type no character.
 constexpr NamedKey namedKeys[] = {
+    // clang-format off
     {"Enter", PcKey::enter},     {"Backspace", PcKey::backspace}, {"Escape", PcKey::escape},
     {"Tab", PcKey::tabKey},         {"F1", PcKey::f1},               {"F2", PcKey::f2},
     {"F3", PcKey::f3},           {"F4", PcKey::f4},               {"F5", PcKey::f5},
@@ -52,12 +53,15 @@ constexpr NamedKey namedKeys[] = {
     {"ArrowLeft", PcKey::left},  {"ArrowRight", PcKey::right},    {"Home", PcKey::home},
     {"End", PcKey::end},         {"PageUp", PcKey::pageUp},       {"PageDown", PcKey::pageDown},
     {"Insert", PcKey::insert},   {"Delete", PcKey::del},
+    // clang-format on
 };
 
 // The places of the main block's keys that type a character, and Pause (Ctrl+Pause is "Cancel").
 constexpr NamedKey keyPlaces[] = {
+    // clang-format off
     {"Minus", PcKey::minus},  {"Equal", PcKey::equals},        {"BracketLeft", PcKey::bracketLeft},
     {"BracketRight", PcKey::bracketRight}, {"Backslash", PcKey::backslash}, {"Pause", PcKey::pause},
+    // clang-format on
 };
 
 PcKey lookUp(std::span<const NamedKey> keys, std::string_view name) {
@@ -68,8 +72,10 @@ PcKey lookUp(std::span<const NamedKey> keys, std::string_view name) {
 }
 
 PcKey keyAt(std::string_view code) {
+    // clang-format off
     if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') return letterKey(code[3] - 'A');
     if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') return pcKeyNamed(code.substr(5));
+    // clang-format on
     return lookUp(keyPlaces, code);
 }
 
@@ -102,7 +108,8 @@ DomKey domKey(const DomKeyEvent& event) {
         if (event.code == "KeyC") return gameKeyOr(DomKeyAction::browser, {PcKey::c, 0, event.shift, true, false});
         return {event.code == "KeyW" ? DomKeyAction::swallowed : DomKeyAction::browser, {}};
     }
-    if (event.alt && !event.control) return gameKeyOr(DomKeyAction::browser, {keyAt(event.code), 0, event.shift, false, true});
+    if (event.alt && !event.control)
+        return gameKeyOr(DomKeyAction::browser, {keyAt(event.code), 0, event.shift, false, true});
     char32_t character = 0;
     if (!singleCharacter(event.key, character)) return {};
     return gameKeyOr(DomKeyAction::swallowed, typedKey(character));  // a character the PC lacks is dropped

@@ -30,6 +30,7 @@ const double startTime = emscripten_get_now();
 char keyValue[64];
 char keyCode[64];
 
+// clang-format off
 EM_ASYNC_JS(void, pageSleep, (double ms, int wakeOnKey), { await Module.page.sleep(ms, wakeOnKey !== 0); });
 
 EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now), { Module.page.tone(time, hz, now); });
@@ -54,6 +55,7 @@ EM_ASYNC_JS(int, pageStoreFile, (const char* written, const char* target), {
 EM_JS(void, pageRefuseSetting, (const char* name, const char* rule, int length), {
     Module.page.refuseSetting(UTF8ToString(name), UTF8ToString(rule, length));
 });
+// clang-format on
 
 std::vector<std::uint8_t> readWholeFile(const char* path) {
     std::vector<std::uint8_t> bytes;
@@ -123,8 +125,8 @@ void hostReaderText(std::string_view utf8Text) { pageSpeak(utf8Text.data(), stat
 void hostTypingWanted(bool wanted) { pageTyping(wanted ? 1 : 0); }
 
 void hostStatusText(std::string_view purse, std::string_view stake, std::string_view result) {
-    pageStatus(purse.data(), static_cast<int>(purse.size()), stake.data(), static_cast<int>(stake.size()), result.data(),
-               static_cast<int>(result.size()));
+    pageStatus(purse.data(), static_cast<int>(purse.size()), stake.data(), static_cast<int>(stake.size()),
+               result.data(), static_cast<int>(result.size()));
 }
 
 bool hostStoreFile(const std::string& written, const std::string& target) {

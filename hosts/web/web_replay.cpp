@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* recordingPath = "/tmp/kestrom-game.replay";  // in the page's memory only
+constexpr const char* recordingPath = "/tmp/kestrom-game.replay";     // in the page's memory only
 constexpr const char* givenReplayPath = "/tmp/kestrom-given.replay";  // written by the page before the game starts
 constexpr std::uint32_t yieldEveryMs = 30;  // a replay played as fast as it goes still lets the page draw
 constexpr int pausedSliceMs = 1000;         // a page's wait without bound never ends, even for a key
@@ -25,9 +25,11 @@ double playbackSpeed = 1;
 std::uint32_t lastYield = 0;
 std::string handedOver;  // the last text given to the page
 
+// clang-format off
 EM_JS(double, pageReplaySpeed, (), { return Module.page.replaySpeed ?? 1; });
 EM_JS(void, pageReplayRefused, (const char* error, int length), { Module.page.replayRefused(UTF8ToString(error, length)); });
 EM_JS(void, pageRoundEnded, (int round), { Module.page.roundEnded(round); });
+// clang-format on
 
 std::string readGivenReplay() {
     std::string text;

@@ -34,11 +34,13 @@ static_assert(sizeof(int) == 4 && std::is_standard_layout_v<PixelRect> && sizeof
               "PixelRect is not four packed 32-bit integers x, y, width, height");
 
 // The whole frame and the rectangles (x, y, width, height each) of it that changed.
+// clang-format off
 EM_JS(void, pagePresent, (const std::uint8_t* pixels, int width, int height, const PixelRect* rects, int count), {
     const changed = [];
     for (let index = 0; index < count; ++index) changed.push(Array.from(HEAP32.subarray(rects / 4 + index * 4, rects / 4 + index * 4 + 4)));
     Module.page.present(HEAPU8.subarray(pixels, pixels + width * height * 4), width, height, changed);
 });
+// clang-format on
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::uint8_t iconGlyphs[] = {'$', 3};  // 3: the heart
-constexpr int iconColours[] = {14, 12};        // yellow, light red
+constexpr int iconColours[] = {14, 12};          // yellow, light red
 constexpr int cabinetBlue = 1;
 
 }  // namespace

@@ -43,20 +43,14 @@ void takeText(const char* text) {
 
 void handleWindowEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        endAsCtrlBreak();
+    case SDL_QUIT: endAsCtrlBreak();
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) endAsCtrlBreak();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redrawWindow();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            redrawWindow();
         break;
-    case SDL_KEYDOWN:
-        takeKeyPress(event.key);
-        break;
-    case SDL_TEXTINPUT:
-        takeText(event.text.text);
-        break;
-    default:
-        takeSignalEvent(event);
-        break;
+    case SDL_KEYDOWN: takeKeyPress(event.key); break;
+    case SDL_TEXTINPUT: takeText(event.text.text); break;
+    default: takeSignalEvent(event); break;
     }
 }

@@ -11,11 +11,11 @@ struct KeyName {
 };
 
 constexpr KeyName keysOfTheirOwn[] = {
-    {SDLK_RETURN, PcKey::enter},      {SDLK_KP_ENTER, PcKey::enter},    {SDLK_BACKSPACE, PcKey::backspace},
-    {SDLK_ESCAPE, PcKey::escape},     {SDLK_TAB, PcKey::tabKey},           {SDLK_UP, PcKey::up},
-    {SDLK_DOWN, PcKey::down},         {SDLK_LEFT, PcKey::left},         {SDLK_RIGHT, PcKey::right},
-    {SDLK_HOME, PcKey::home},         {SDLK_END, PcKey::end},           {SDLK_PAGEUP, PcKey::pageUp},
-    {SDLK_PAGEDOWN, PcKey::pageDown}, {SDLK_INSERT, PcKey::insert},     {SDLK_DELETE, PcKey::del},
+    {SDLK_RETURN, PcKey::enter},      {SDLK_KP_ENTER, PcKey::enter}, {SDLK_BACKSPACE, PcKey::backspace},
+    {SDLK_ESCAPE, PcKey::escape},     {SDLK_TAB, PcKey::tabKey},     {SDLK_UP, PcKey::up},
+    {SDLK_DOWN, PcKey::down},         {SDLK_LEFT, PcKey::left},      {SDLK_RIGHT, PcKey::right},
+    {SDLK_HOME, PcKey::home},         {SDLK_END, PcKey::end},        {SDLK_PAGEUP, PcKey::pageUp},
+    {SDLK_PAGEDOWN, PcKey::pageDown}, {SDLK_INSERT, PcKey::insert},  {SDLK_DELETE, PcKey::del},
     {SDLK_PAUSE, PcKey::pause},       {SDLK_F12, PcKey::f12},  // F11 is the window's: full screen
 };
 

@@ -28,4 +28,6 @@ Frame startFrame(int desktopWidth, int desktopHeight) {
     return frame;
 }
 
-Frame letterboxedFrame(int areaWidth, int areaHeight) { return fittedFrame(areaWidth, areaHeight, std::numeric_limits<int>::max()); }
+Frame letterboxedFrame(int areaWidth, int areaHeight) {
+    return fittedFrame(areaWidth, areaHeight, std::numeric_limits<int>::max());
+}

@@ -69,7 +69,8 @@ void endForLostDisplay(const char* displayName) {
 }
 
 bool pictureFits(const SDL_Surface* surface, int cells) {
-    return screen.picture != nullptr && screen.pictureCellWidth == cells && screen.picture->format->format == surface->format->format;
+    return screen.picture != nullptr && screen.pictureCellWidth == cells &&
+           screen.picture->format->format == surface->format->format;
 }
 
 bool makePicture(const SDL_Surface* surface, int cells) {
@@ -102,8 +103,8 @@ SDL_Rect copyToSurface(const PixelRect& rect, const Frame& frame, SDL_Surface* s
     const std::uint8_t* from = pixels + (static_cast<std::size_t>(rect.y) * frameWidth + x) * 3;
     std::uint8_t* into = static_cast<std::uint8_t*>(screen.picture->pixels) + rect.y * screen.picture->pitch +
                          x * screen.picture->format->BytesPerPixel;
-    SDL_ConvertPixels(width, rect.height, SDL_PIXELFORMAT_RGB24, from, frameWidth * 3, screen.picture->format->format, into,
-                      screen.picture->pitch);
+    SDL_ConvertPixels(width, rect.height, SDL_PIXELFORMAT_RGB24, from, frameWidth * 3, screen.picture->format->format,
+                      into, screen.picture->pitch);
     SDL_Rect source{x, rect.y, width, rect.height};
     int left = frame.x + x * frame.width / frameWidth, top = frame.y + rect.y * frame.height / rasterHeight;
     SDL_Rect target{left, top, frame.x + (x + width) * frame.width / frameWidth - left,
@@ -128,7 +129,8 @@ void drawLastFrame() {
 void setIcon(const Font& font) {
     constexpr int size = 64;
     std::vector<std::uint8_t> pixels = drawIcon(font, size);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 24, size * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 24, size * 3, SDL_PIXELFORMAT_RGB24);
     if (icon == nullptr) return;
     SDL_SetWindowIcon(screen.window, icon);
     SDL_FreeSurface(icon);
@@ -157,12 +159,13 @@ void openWindow(const Font& font) {
     if (!videoStarted) cannotOpen("video");
     refuseInvisibleDriver();
     Frame start = desktopFrame();
-    screen.window = SDL_CreateWindow("kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width, start.height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    screen.window = SDL_CreateWindow("kestrom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                                     start.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (screen.window == nullptr) cannotOpen("window");
     onLostX11Display(screen.window, endForLostDisplay);
     // Smaller than this, even the 8-dot screen would be shrunk; the start size where it already is.
-    SDL_SetWindowMinimumSize(screen.window, std::min(start.width, eightDotRasterWidth), std::min(start.height, rasterHeight));
+    SDL_SetWindowMinimumSize(screen.window, std::min(start.width, eightDotRasterWidth),
+                             std::min(start.height, rasterHeight));
     setIcon(font);
     if (SDL_GetWindowSurface(screen.window) == nullptr) cannotOpen("window surface");
     screen.realSize = x11WindowSize(screen.window);
@@ -199,7 +202,8 @@ void showFrame(std::span<const std::uint8_t, rasterBytes> pixels, std::span<cons
         SDL_Rect target = copyToSurface(rect, frame, surface);
         if (target.w > 0 && target.h > 0) presented[count++] = target;
     }
-    if (count > 0 && !x11PutRects(screen.window, surface, presented, count)) SDL_UpdateWindowSurfaceRects(screen.window, presented, count);
+    if (count > 0 && !x11PutRects(screen.window, surface, presented, count))
+        SDL_UpdateWindowSurfaceRects(screen.window, presented, count);
 }
 
 void redrawWindow() {

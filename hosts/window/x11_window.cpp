@@ -60,7 +60,8 @@ const PutTarget* putTargetFor(SDL_Window* window) {
 std::optional<WindowSize> x11WindowSize(SDL_Window* window) {
     std::optional<SDL_SysWMinfo> info = x11Info(window);
     XWindowAttributes attributes{};
-    if (!info || XGetWindowAttributes(info->info.x11.display, info->info.x11.window, &attributes) == 0) return std::nullopt;
+    if (!info || XGetWindowAttributes(info->info.x11.display, info->info.x11.window, &attributes) == 0)
+        return std::nullopt;
     return WindowSize{attributes.width, attributes.height};
 }
 
