@@ -213,10 +213,15 @@ const Host hosts[] = {
 
 // --- the corpus ---
 
+// Every replay below the corpus's folder (those recorded on the page among them), by its path
+// there without ".replay".
 std::vector<std::string> corpus() {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(REPLAY_DIRECTORY))
-        if (entry.path().extension() == ".replay") names.push_back(entry.path().stem().string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(REPLAY_DIRECTORY)) {
+        if (entry.path().extension() != ".replay") continue;
+        std::filesystem::path name = std::filesystem::relative(entry.path(), REPLAY_DIRECTORY);
+        names.push_back(name.replace_extension().generic_string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -265,6 +270,7 @@ std::vector<Case> cases() {
 INSTANTIATE_TEST_SUITE_P(Corpus, OneGameEveryHost, ::testing::ValuesIn(cases()), [](const auto& info) {
     std::string name = info.param.host + "_" + info.param.replay;
     std::replace(name.begin(), name.end(), '-', '_');
+    std::replace(name.begin(), name.end(), '/', '_');
     return name;
 });
 
