@@ -189,6 +189,7 @@ test('a game played on the page, a name with capitals, comes back whole as a fil
   }, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: keepDownloads }) });
 
   assert.equal(headlessPlay(saved).rounds.length, 2, saved);
+  assert.match(saved, /^\d+ key "B"$/m, 'the capital typed is kept as the character typed');
   assert.match(shared, /^http:\/\/127\.0\.0\.1:\d+\/\?lang=ru&seed=20270101#replay=[A-Za-z0-9_-]+$/);
   await checkReplay('the game played on the page, from its file', saved);
   await checkReplay('the game played on the page, from its link', saved, { link: `speed=max${shared.slice(shared.indexOf('#'))}` });
