@@ -10,11 +10,14 @@
 namespace {
 
 // KESTROM_TONE_LOG names a file that gets every change of the speaker as a "time hz" line, so
-// that the sound of one game can be compared across hosts; written out when the program ends.
+// that the sound of one game can be compared across hosts; each line is written as it comes, so
+// that a reader sees how far the sound has gone.
 std::FILE* toneLog() {
     static std::FILE* log = [] {
         const char* path = std::getenv("KESTROM_TONE_LOG");
-        return path != nullptr && *path != '\0' ? std::fopen(path, "w") : nullptr;
+        std::FILE* file = path != nullptr && *path != '\0' ? std::fopen(path, "w") : nullptr;
+        if (file != nullptr) std::setvbuf(file, nullptr, _IOLBF, 0);
+        return file;
     }();
     return log;
 }

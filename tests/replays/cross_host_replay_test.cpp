@@ -154,12 +154,21 @@ std::string endingProblem(std::optional<int> exit, const std::string& directory)
     return "";
 }
 
-Showing showInTheTerminal(const std::string& text, const Cells& expected) {
+// The tones compared are all in the log (it is written as they come), or none are compared: the
+// screen of a round's end stands before the sound that follows it has been played.
+bool tonesHeard(const std::string& toneLog, const std::string* expectedTones) {
+    return expectedTones == nullptr || readWhole(toneLog) == *expectedTones;
+}
+
+Showing showInTheTerminal(const std::string& text, const Played& expected, const std::string* expectedTones) {
     TempDirectory files;
     std::string toneLog = files / "tones";
     TmuxGame game({"KESTROM_TONE_LOG=" + toneLog}, replayArguments(files, text));
     std::string difference = "nothing shown";
-    game.waitFor([&] { return (difference = terminalDifference(game.screenCells(), expected)).empty(); }, 20s);
+    game.waitFor([&] {
+        difference = terminalDifference(game.screenCells(), expected.cells);
+        return difference.empty() && tonesHeard(toneLog, expectedTones);
+    }, 20s);
     game.sendKeys("q");  // leaves the replay's last screen
     std::optional<int> exit = game.waitForExit();
     return {difference + endingProblem(exit, game.directory()), readWhole(toneLog)};
@@ -178,16 +187,21 @@ Picture rasterOf(const Cells& cells, bool blinkShown) {
     return picture;
 }
 
-Showing showInTheWindow(const std::string& text, const Cells& expected) {
+Showing showInTheWindow(const std::string& text, const Played& expected, const std::string* expectedTones) {
     static XDisplay display(1024, 768);  // room for scale 1 alone
     TempDirectory files;
     std::string toneLog = files / "tones";
     WindowGame game(display, {"KESTROM_TONE_LOG=" + toneLog}, replayArguments(files, text));
-    Picture shown = rasterOf(expected, true), hidden = rasterOf(expected, false), shot;
+    Picture shown = rasterOf(expected.cells, true), hidden = rasterOf(expected.cells, false), shot;
     std::string difference;
+    bool pixelsAgree = false;
     if (!game.waitForWindow()) {
         difference = "no window";
-    } else if (!eventually([&] { return (shot = game.capture()) == shown || shot == hidden; }, 20s)) {
+    } else if (!eventually([&] {
+                   shot = game.capture();
+                   pixelsAgree = shot == shown || shot == hidden;
+                   return pixelsAgree && tonesHeard(toneLog, expectedTones);
+               }, 20s) && !pixelsAgree) {
         difference = "its pixels " + firstDifference(shot, shown) + " from the raster: " + keepPicture(shot, "replay-shown") +
                      " against " + keepPicture(shown, "replay-expected");
     }
@@ -203,7 +217,8 @@ Showing showInTheWindow(const std::string& text, const Cells& expected) {
 
 struct Host {
     const char* name;
-    Showing (*show)(const std::string& replayText, const Cells& expected);
+    // Plays the replay; waits for the expected tones too when given.
+    Showing (*show)(const std::string& replayText, const Played& expected, const std::string* expectedTones);
 };
 
 const Host hosts[] = {
@@ -251,10 +266,11 @@ TEST_P(OneGameEveryHost, ShowsTheScreenOfEveryRoundsEndAndTheEndAndPlaysTheTones
     std::string text = readWhole(std::string(REPLAY_DIRECTORY) + "/" + GetParam().replay + ".replay");
     for (const Moment& moment : momentsOf(text)) {
         Played expected = playOnTheTestHost(moment.text);
-        Showing shown = host.show(moment.text, expected.cells);
+        bool whole = moment.text == text;  // its tones are compared
+        Showing shown = host.show(moment.text, expected, whole ? &expected.tones : nullptr);
         EXPECT_EQ(shown.difference, "") << host.name << ", replay " << GetParam().replay << ", " << moment.name << ": "
                                         << shown.difference;
-        if (moment.text == text) {
+        if (whole) {
             EXPECT_EQ(toneDifference(shown.tones, expected.tones), "") << host.name << ", replay " << GetParam().replay;
         }
     }
