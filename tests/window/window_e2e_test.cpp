@@ -140,6 +140,12 @@ TEST(WindowFullScreen, GivenTheWholeDesktopTheCabinetIsCentredOnBlack) {
         XDisplay display(c.width, c.height);
         WindowGame game(display);
         ASSERT_TRUE(game.waitForWindow()) << game.standardError();
+        // Resized once the window has drawn its first frame: a resize before it may be undone by the
+        // window's own first sizing.
+        ASSERT_TRUE(eventually([&] {
+            Picture shot = game.capture();
+            return std::any_of(shot.rgb.begin(), shot.rgb.end(), [](std::uint8_t value) { return value != 0; });
+        })) << "the window drew nothing";
         game.resize(0, 0, c.width, c.height);
         auto screen = [&](bool blinkOff) {
             return onBlackScreen(drawTextScreen(startCabinet(), font(), blinkOff, c.scale, c.cellWidth), c.width, c.height, c.x, c.y);
