@@ -42,13 +42,18 @@ test('a wait for a key sleeps to its deadline, and a key ends it at once, cancel
   waiter.retire();
 });
 
-test('the last milliseconds of a delay yield through a message, with no timer', async () => {
+// The message comes in a task of its own, whenever a loaded machine gets to it: the wait is awaited
+// itself (a wait that never ends fails by the test's timeout), not raced against a timer.
+test('the last milliseconds of a delay yield through a message, with no timer', { timeout: 10000 }, async () => {
   for (const ms of [0, 3, 6]) {
     const timers = fakeTimers();
     const waiter = createWaiter(timers.startTimer);
-    assert.equal(await settled(waiter.sleep(ms, false)), true, `${ms} ms`);
-    assert.deepEqual(timers.set, []);
-    waiter.retire();
+    try {
+      await waiter.sleep(ms, false);
+      assert.deepEqual(timers.set, [], `${ms} ms`);
+    } finally {
+      waiter.retire();
+    }
   }
 });
 
