@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -61,6 +62,11 @@ constexpr std::string_view savedGameExtension = ".sav";
 constexpr double lateMs = 250;
 
 void writeOut(std::string_view text) {
+    // The file is emptied at the first write, not when opened: a program that refuses to start
+    // after --record (no terminal, a bad seed setting) leaves an earlier recording there whole.
+    if (recording.written.empty() && recording.fd >= 0 && ::ftruncate(recording.fd, 0) != 0) {
+        recording.writeError = std::strerror(errno);
+    }
     recording.written += text;
     recording.crc = crc32Update(recording.crc, text);
     while (recording.fd >= 0 && !text.empty() && recording.writeError.empty()) {
@@ -145,7 +151,7 @@ const ReplayEvent& nextFileAnswer(ReplayEvent::Kind wanted, const std::string& n
 // --- recording ---
 
 bool startRecording(const std::string& path, const std::string& gameVersion, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = std::string("cannot write the replay '") + path + "': " + std::strerror(errno);
         return false;
@@ -228,6 +234,13 @@ int msUntilReplayTime(std::uint32_t time) {
         return 0;
     }
     return static_cast<int>(due - wall);
+}
+
+std::uint32_t replayTimeShown(std::uint32_t time) {
+    int msLeft = msUntilReplayTime(time);
+    if (msLeft <= 0) return time;
+    double behind = msLeft * playback.speed;
+    return time - static_cast<std::uint32_t>(std::min<double>(behind, time - replayNow()));
 }
 
 void replayViewerKey(const KeyEvent& event) {

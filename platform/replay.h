@@ -47,6 +47,9 @@ using ReplayPacer = void (*)(std::uint32_t time);
 void setReplayPacer(ReplayPacer pacer);
 void replayWait(std::uint32_t deadline, bool wakeOnKey);
 int msUntilReplayTime(std::uint32_t time);  // wall-clock ms until the replay reaches time at its speed
+// Where the replay's clock stands on the way to time, by the wall clock: the screen blinks on while
+// a pacer waits for the next key.
+std::uint32_t replayTimeShown(std::uint32_t time);
 using ReplayEnd = void (*)();
 void setReplayEnd(ReplayEnd end);  // e.g. the last screen shown until a key
 

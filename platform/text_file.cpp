@@ -191,6 +191,14 @@ void openRead(TextFile& file, const std::string& path, std::uint64_t byteLimit) 
     file.bytesTaken = 0;
     file.byteLimit = byteLimit;
     if (std::FILE* replayed = openReplayedFile(path)) {
+        // The recorded bytes are refused for their size as the file on the disk was.
+        bool tooLarge = std::fseek(replayed, 0, SEEK_END) == 0 && std::ftell(replayed) > 0 &&
+                        static_cast<std::uint64_t>(std::ftell(replayed)) > byteLimit;
+        if (tooLarge) {
+            std::fclose(replayed);
+            return failWith(file, readFailure);
+        }
+        std::rewind(replayed);
         file.handle = replayed;
         return;
     }

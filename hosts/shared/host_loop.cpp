@@ -59,10 +59,12 @@ void paceReplay(std::uint32_t time) {
         bool held = replayPaused() || surfacePaused();
         int ms = held ? -1 : msUntilReplayTime(time);
         if (!held && replaySpeed() == replayAsFastAsPossible && wallClockMs() - lastFrameWall < framePeriodMs) return;
-        surfacePresent(hostNow());
+        std::uint32_t shown = held ? hostNow() : replayTimeShown(time);
+        surfacePresent(shown);
         lastFrameWall = wallClockMs();
         if (ms <= 0 && !held) return;
-        surfaceSleep(ms, true);
+        int untilBlink = msUntilScreenChange(presentedScreen, shown);
+        surfaceSleep(held || untilBlink < 0 ? ms : std::min(ms, untilBlink), true);
     }
 }
 

@@ -21,7 +21,6 @@ constexpr const char* givenReplayPath = "/tmp/kestrom-given.replay";  // written
 constexpr std::uint32_t yieldEveryMs = 30;  // a replay played as fast as it goes still lets the page draw
 constexpr int pausedSliceMs = 1000;         // a page's wait without bound never ends, even for a key
 
-double playbackSpeed = 1;
 std::uint32_t lastYield = 0;
 std::string handedOver;  // the last text given to the page
 
@@ -42,12 +41,6 @@ std::string readGivenReplay() {
     return text;
 }
 
-// The replay's clock between two of its times, where the page's clock stands: the screen blinks on.
-std::uint32_t shownTime(std::uint32_t target, int msLeft) {
-    double behind = msLeft * playbackSpeed;
-    return target - static_cast<std::uint32_t>(std::min<double>(behind, target - replayNow()));
-}
-
 // Keeps the replay's pace: sleeps until its clock reaches time, presenting the screen as it blinks
 // and waking for the page's play/pause; a paused replay sleeps until it goes on.
 void paceOnPage(std::uint32_t time) {
@@ -59,8 +52,9 @@ void paceOnPage(std::uint32_t time) {
         }
         int msLeft = msUntilReplayTime(time);
         if (msLeft <= 0) break;
-        surfacePresent(shownTime(time, msLeft));
-        int untilBlink = msUntilScreenChange(presentedScreen, shownTime(time, msLeft));
+        std::uint32_t shown = replayTimeShown(time);
+        surfacePresent(shown);
+        int untilBlink = msUntilScreenChange(presentedScreen, shown);
         surfaceSleep(untilBlink >= 0 ? std::min(msLeft, untilBlink) : msLeft, true);
         lastYield = wallClockMs();
     }
@@ -90,11 +84,10 @@ void startWebReplay() {
         pageReplayRefused(read.error.data(), static_cast<int>(read.error.size()));
         for (;;) surfaceSleep(-1, false);
     }
-    playbackSpeed = pageReplaySpeed();
     setReplayPacer(paceOnPage);
     setRoundEndHook(presentRoundEnd);
     lastYield = wallClockMs();
-    startPlayback(*read.replay, playbackSpeed);
+    startPlayback(*read.replay, pageReplaySpeed());
 }
 
 extern "C" {

@@ -114,6 +114,22 @@ TEST(ReplayCommandLine, ABadReplayIsRefusedInOneLineWithExitCodeTwoNothingShownN
     }
 }
 
+// A game that refuses to start (here a seed setting that names no seed) after --record leaves
+// the recording already at that path as it was.
+TEST(ReplayCommandLine, AGameThatDoesNotStartLeavesAnEarlierRecordingWhole) {
+    std::string earlier = readWhole(corpusReplay("three-dollars"));
+    ::setenv("KESTROM_SEED", "not-a-seed", 1);
+    for (const char* game : games) {
+        SCOPED_TRACE(game);
+        TempDirectory directory;
+        directory.file("kept.replay", earlier);
+        Finished result = run(game, {"--record", "kept.replay"}, directory);
+        EXPECT_EQ(result.exitCode, 2) << result.error;
+        EXPECT_EQ(readWhole(directory / "kept.replay"), earlier);
+    }
+    ::unsetenv("KESTROM_SEED");
+}
+
 const Font& screenFont() {
     static const Font font = *readFontFile(KESTROM_FONT_PATH).font;
     return font;
