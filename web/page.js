@@ -158,11 +158,14 @@ async function replayFiles(replay) {
 }
 
 async function startGame(replay = null) {
-  const [[wasm, font, files], forReplay] = await Promise.all([assets, replayFiles(replay)]);
+  // The game is the current one from the start, so that a key while its files load is kept for it
+  // (rather than starting yet another game beside it).
   const waiter = createWaiter(startTimer, firstFrameUp);
   const log = replayLog(sound, replay?.speed);
   const current = { module: null, waiter, ended: false, refused: false, replay, log };
   game = current;
+  const [[wasm, font, files], forReplay] = await Promise.all([assets, replayFiles(replay)]);
+  if (game !== current) return;  // replaced meanwhile
   replays.show(replay !== null);
   if (replay) showNote(texts.replayKeys);
   current.module = await createKestrom({
@@ -202,7 +205,7 @@ async function startGame(replay = null) {
     print: () => {},
     printErr: () => {},
   });
-  for (const key of earlyKeys.splice(0)) giveKey(key);
+  for (const key of earlyKeys.splice(0)) offerKey(key);
 }
 
 function playAgain(replay = null) {
@@ -252,12 +255,17 @@ function keyDown(event) {
     return;
   }
   if (game.replay) { replayKey(event); return; }
+  offerKey(event);
+}
+
+// A key for the game: held while the help it may ask for is on its way, else given.
+function offerKey(event) {
   if (waitsForHelp(event.key)) {
     event.preventDefault();
     heldForHelp.push(() => giveKey(event));
-    return;
+  } else if (giveKey(event)) {
+    event.preventDefault();
   }
-  if (giveKey(event)) event.preventDefault();
 }
 
 // Writes the value where the game's host reads a key's value and calls the host's entry with

@@ -169,6 +169,7 @@ export function usePageTexts(language) {
   set('reader', (element) => element.setAttribute('aria-label', text.reader));
   set('typing', (element) => element.setAttribute('aria-label', text.typing));
   useManifest(text, language).catch(() => {});  // the site's manifest, in English, stands
+  set('replay-notice', (element) => { element.textContent = text.replayNotice; });
   set('replay-save', (element) => { element.textContent = text.replaySave; });
   set('replay-share', (element) => { element.textContent = text.replayShare; });
   set('replay-picture', (element) => { element.textContent = text.replayPicture; });

@@ -222,6 +222,7 @@ test('a replay pauses and goes on at Space and its button, and another key leave
   await waitFor(page, 'the replay to start', purse);
   const shown = () => evaluate(page, `[document.getElementById('replay-notice').hidden, document.getElementById('replay-play-pause').textContent]`);
   assert.deepEqual(await shown(), [false, 'Пауза']);
+  assert.equal(await evaluate(page, `document.getElementById('replay-notice').textContent`), 'Повтор');
   await pressKey(page, ' ');
   assert.deepEqual(await shown(), [false, 'Дальше']);
   await new Promise((resolve) => setTimeout(resolve, 300));
