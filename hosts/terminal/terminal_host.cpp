@@ -41,7 +41,7 @@ void serviceSignals() {
 }  // namespace
 
 void hostStart() {
-    checkSeedSetting("kestrom");
+    checkSeedSetting(KESTROM_PROGRAM);
     openTerminal();
     terminalOpen = true;
 }

@@ -94,10 +94,7 @@ extern "C" {
 
 // The game so far as a replay's text: every round it finished, and its end once it ended.
 EMSCRIPTEN_KEEPALIVE const char* webRecordedReplay() {
-    handedOver = recordedReplayText();
-    std::size_t lastCheck = handedOver.rfind("\ncheck ");
-    std::size_t end = lastCheck == std::string::npos ? 0 : handedOver.find('\n', lastCheck + 1);
-    handedOver.resize(end == std::string::npos ? 0 : end + 1);
+    handedOver = recordedReplayText();  // written a checked round at a time: whole as it stands
     return handedOver.c_str();
 }
 

@@ -35,7 +35,7 @@ Font loadFont() {
 }  // namespace
 
 void hostStart() {
-    checkSeedSetting("kestrom-window");
+    checkSeedSetting(KESTROM_PROGRAM);
     Font font = loadFont();
     openWindow(font);
     relaySignalsAsEvents();
