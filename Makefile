@@ -112,15 +112,17 @@ web: web-deps
 # The page in headless Chromium, served from the built folder: every test file at once, the tests
 # that measure time (named "(timed)") left out, then those alone, one file after another. They
 # play it on a desktop, as a phone, and as a screen reader and axe-core take it (axe-core comes
-# from npm, pinned by tests/web's lock file).
-web-test:
+# from npm, pinned by tests/web's lock file). The plain build gives them the test host's reference
+# of a replay (and make build the browser); the timed half runs after the untimed one has built
+# the page.
+web-test: build
 	status=0; $(MAKE) --no-print-directory web-test-untimed || status=1; $(MAKE) --no-print-directory web-test-timed || status=1; \
 	exit $$status
 
 web-test-untimed: web tests/web/node_modules/axe-core/axe.min.js
 	KESTROM_SITE=$(WEB)/site KESTROM_WEB_TESTS=untimed node --test tests/web/*_test.mjs
 
-web-test-timed: web tests/web/node_modules/axe-core/axe.min.js
+web-test-timed: tests/web/node_modules/axe-core/axe.min.js
 	KESTROM_SITE=$(WEB)/site node --test --test-concurrency=1 --test-name-pattern='\(timed\)$$' tests/web/*_test.mjs
 
 tests/web/node_modules/axe-core/axe.min.js: tests/web/package.json tests/web/package-lock.json
