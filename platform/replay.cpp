@@ -111,7 +111,7 @@ void finishRecordingAtExit() {
 bool isKey(const ReplayEvent& event) { return event.kind == ReplayEvent::Kind::key; }
 bool isFileAnswer(const ReplayEvent& event) {
     return event.kind == ReplayEvent::Kind::fileFound || event.kind == ReplayEvent::Kind::fileMissing ||
-           event.kind == ReplayEvent::Kind::saved;
+           event.kind == ReplayEvent::Kind::fileReplaced || event.kind == ReplayEvent::Kind::saved;
 }
 
 const ReplayEvent* nextKeyEvent() {
@@ -136,9 +136,15 @@ void deliverKeysUpTo(std::uint32_t time) {
 }
 
 // The next answer about a saved game; a replay whose answers do not follow its game ends.
-const ReplayEvent& nextFileAnswer(ReplayEvent::Kind wanted, const std::string& name) {
+const ReplayEvent* peekFileAnswer() {
     const auto& events = playback.replay.events;
     while (playback.nextFile < events.size() && !isFileAnswer(events[playback.nextFile])) ++playback.nextFile;
+    return playback.nextFile < events.size() ? &events[playback.nextFile] : nullptr;
+}
+
+const ReplayEvent& nextFileAnswer(ReplayEvent::Kind wanted, const std::string& name) {
+    const auto& events = playback.replay.events;
+    peekFileAnswer();
     bool saving = wanted == ReplayEvent::Kind::saved;
     if (playback.nextFile == events.size() || (events[playback.nextFile].kind == ReplayEvent::Kind::saved) != saving ||
         events[playback.nextFile].name != name)
@@ -358,6 +364,24 @@ std::FILE* openReplayedFile(const std::string& path) {
     const std::string& bytes = playback.lastFound->bytes;
     if (bytes.empty()) return std::fopen("/dev/null", "rb");
     return ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+}
+
+std::optional<std::string> replayedReplacement(const std::string& name) {
+    if (!playback.active || !isSavedGameName(name)) return std::nullopt;
+    const ReplayEvent* answer = peekFileAnswer();
+    if (!answer || answer->kind != ReplayEvent::Kind::fileReplaced || answer->name != name) return name;
+    ++playback.nextFile;
+    return answer->bytes;
+}
+
+// Only a link is recorded: a name that is its own file needs no line.
+void noteReplacement(const std::string& name, const std::string& replaced) {
+    if (!recording.active || !isSavedGameName(name) || replaced.empty() || replaced == name) return;
+    ReplayEvent answer;
+    answer.kind = ReplayEvent::Kind::fileReplaced;
+    answer.name = name;
+    answer.bytes = replaced;
+    record(answer);
 }
 
 bool replayingSaves() { return playback.active; }

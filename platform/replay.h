@@ -90,6 +90,10 @@ bool isSavedGameName(std::string_view name);
 std::optional<std::string> replayedSearch(std::string_view name);  // the path, "" for none; nullopt: not replayed
 void noteSearch(std::string_view name, const std::string& found);
 std::FILE* openReplayedFile(const std::string& path);  // nullptr when the path is not the replayed file
+// The file a save's name replaces when it is a symbolic link (text_file.h's replacedFile): while
+// playing, the recorded one, or the name itself when none was recorded.
+std::optional<std::string> replayedReplacement(const std::string& name);  // nullopt: not replayed
+void noteReplacement(const std::string& name, const std::string& replaced);
 bool replayingSaves();
 int replayedSaveResult(const std::string& name);  // the run-time error the save answered, 0 for none
 void noteSaveStarted(const std::string& path);    // a file is opened for writing

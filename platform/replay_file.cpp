@@ -150,8 +150,13 @@ std::string readEvent(std::string_view rest, ReplayEvent& event) {
             event.bytes = *bytes;
         } else if (answer == "missing") {
             event.kind = ReplayEvent::Kind::fileMissing;
+        } else if (answer == "replaces") {
+            std::optional<std::string> path = bytesFromHex(firstWord(rest));
+            if (!path || !isPlainName(*path)) return "the path of a replaced file is not in hexadecimal";
+            event.kind = ReplayEvent::Kind::fileReplaced;
+            event.bytes = *path;
         } else {
-            return "a file is found or missing, not " + shown(answer);
+            return "a file is found, missing or replaces one, not " + shown(answer);
         }
     } else if (kind == "saved") {
         std::string_view answer = firstWord(rest);
@@ -181,9 +186,12 @@ std::string readHeader(Reader& reader, Replay& replay) {
     std::string_view line;
     if (!reader.text.starts_with(formatLine)) return "this is no replay of kestrom";
     if (!nextLine(reader, line, error)) return error;
-    if (line.substr(formatLine.size()) != std::to_string(replayFormatVersion))
-        return "the replay is of another format (version " + shown(line.substr(formatLine.size())) +
-               "; this game reads version " + std::to_string(replayFormatVersion) + ")";
+    std::string_view version = line.substr(formatLine.size());
+    int number = 0;
+    if (!readNumber(version, number) || std::to_string(number) != version || number < oldestReplayFormatVersion ||
+        number > replayFormatVersion)
+        return "the replay is of another format (version " + shown(version) + "; this game reads versions " +
+               std::to_string(oldestReplayFormatVersion) + " to " + std::to_string(replayFormatVersion) + ")";
     std::string seed;
     for (Header header :
          {Header{"game", &replay.gameVersion}, Header{"seed", &seed}, Header{"language", &replay.language}}) {
@@ -254,6 +262,8 @@ std::string replayEventLine(const ReplayEvent& event) {
     case ReplayEvent::Kind::fileFound:
         return line + "file found " + bytesInHex(event.bytes) + " " + quoted(event.name) + "\n";
     case ReplayEvent::Kind::fileMissing: return line + "file missing " + quoted(event.name) + "\n";
+    case ReplayEvent::Kind::fileReplaced:
+        return line + "file replaces " + bytesInHex(event.bytes) + " " + quoted(event.name) + "\n";
     case ReplayEvent::Kind::saved:
         return line + "saved " + (event.error == 0 ? "ok" : "error " + std::to_string(event.error)) + " " +
                quoted(event.name) + "\n";

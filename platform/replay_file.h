@@ -3,7 +3,7 @@
 // language, then one line a happening, in the order the game met them, each stamped with the
 // game's logical time in ms from the start:
 //
-//   kestrom-replay 1                    the format's version
+//   kestrom-replay 2                    the format's version (a file of version 1 is read too)
 //   game 1.4.0                          the version that recorded it
 //   seed 1234567                        the random seed
 //   language ru                         the language of the game's texts
@@ -12,6 +12,7 @@
 //   1610 key Shift+F1                   a PC key by name, with Shift+, Ctrl+, Alt+ before it
 //   9400 file found 30363630... "bob.sav"   a saved game the game looked for: its bytes in hex
 //   9400 file missing "ann.sav"             ... or that there was none
+//   9400 file replaces 7361... "bob.sav"    a save's name is a link: the file it replaces, its path in hex
 //   12000 saved ok "bob.sav"            what a save of the game answered: ok, or "error N"
 //   round 1                             a round ended
 //   check 77c0e1d5                      every round ends with a check of the whole file above
@@ -29,15 +30,16 @@
 
 #include "platform/pc_keys.h"
 
-inline constexpr int replayFormatVersion = 1;
+inline constexpr int replayFormatVersion = 2;        // the version a recording writes
+inline constexpr int oldestReplayFormatVersion = 1;  // the oldest one read (it has no "file replaces")
 
 struct ReplayEvent {
-    enum class Kind : std::uint8_t { key, fileFound, fileMissing, saved, roundEnd };
+    enum class Kind : std::uint8_t { key, fileFound, fileMissing, fileReplaced, saved, roundEnd };
     Kind kind = Kind::key;
     std::uint32_t time = 0;  // the logical clock, ms from the start; for a round's end, its number
     KeyEvent key;            // key
     std::string name;        // file, saved: the saved game's name on this system (UTF-8)
-    std::string bytes;       // fileFound: what the file held
+    std::string bytes;       // fileFound: what the file held; fileReplaced: the replaced file's path
     int error = 0;           // saved: the run-time error number of the save, 0 for none
 };
 

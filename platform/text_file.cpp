@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string_view>
 
 #include "platform/host.h"
@@ -224,9 +225,11 @@ void openRead(TextFile& file, const std::string& path, std::uint64_t byteLimit) 
 }
 
 std::string replacedFile(const std::string& path) {
+    if (std::optional<std::string> replayed = replayedReplacement(path)) return *replayed;
     std::string target;
     struct stat info {};
-    if (followLinks(path, target) != 0 || (target != path && ::stat(target.c_str(), &info) != 0)) return {};
+    if (followLinks(path, target) != 0 || (target != path && ::stat(target.c_str(), &info) != 0)) target.clear();
+    noteReplacement(path, target);
     return target;
 }
 

@@ -45,7 +45,8 @@ void openWrite(TextFile& file, const std::string& path);
 void closeFile(TextFile& file);
 
 // The file a write to path replaces: path itself, or the file its symbolic links lead to; empty
-// when the links lead to no file, or cannot be followed.
+// when the links lead to no file, or cannot be followed. While a replay plays, the answer its game
+// met (platform/replay.h), not the disk's.
 std::string replacedFile(const std::string& path);
 
 ShortString<255> readField(TextFile& file, std::uint8_t maxChars);  // stops before 13, 10 and 26

@@ -9,14 +9,14 @@ import { offerDownload } from './download.js';
 import { largestReplay, replayLink } from './replay_link.js';
 
 const formatLine = /^kestrom-replay (\d+)\n/;
-const formatVersion = '1';
+const formatVersionsRead = ['1', '2'];  // as the game's reader (platform/replay_file.h)
 
 // What is wrong with a replay the game refused, in the page's language: the reader's own line
 // says where, in English.
 export function replayRefusal(text, error, texts) {
   const format = formatLine.exec(text);
   if (!format) return texts.notAReplay;
-  if (format[1] !== formatVersion) return texts.replayOtherVersion(format[1]);
+  if (!formatVersionsRead.includes(format[1])) return texts.replayOtherVersion(format[1]);
   return texts.replayDamaged(error);
 }
 

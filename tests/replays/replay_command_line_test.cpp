@@ -88,7 +88,7 @@ TEST(ReplayCommandLine, ABadReplayIsRefusedInOneLineWithExitCodeTwoNothingShownN
         std::vector<std::string> arguments;
         std::string error;
     } cases[] = {
-        {"another format", "kestrom-replay 2\n", {"--replay", "given.replay"}, "another format (version \"2\""},
+        {"another format", "kestrom-replay 3\n", {"--replay", "given.replay"}, "another format (version \"3\""},
         {"cut short", whole.substr(0, whole.size() / 2), {"--replay", "given.replay"}, "cut short"},
         {"edited", edited, {"--replay", "given.replay"}, "changed after it was recorded"},
         {"a key without a name", unknownKey, {"--replay", "given.replay"}, "no key of the keyboard is named \"Hyper\""},

@@ -132,6 +132,56 @@ TEST(Replay, PlaysBackTheGameItRecordedFromItsFileAlone) {
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.current.path)) << "a replay wrote a file";
 }
 
+// The overwrite question names the file a link leads to: played back where no such link is, it
+// names what the recorded game named.
+TEST(Replay, TheQuestionAboutALinkNamesTheFileTheRecordedGameNamed) {
+    auto scriptSaveOntoLink = [] {
+        setHostSeed(7);
+        press("Иван");
+        press(PcKey::enter);
+        press(PcKey::f2);
+        press("GAME");
+        press(PcKey::enter);
+        press("0");
+        press(PcKey::escape);
+        press(PcKey::f10);
+        press("1");
+    };
+    auto questionsAsked = [](std::vector<std::string>& lines) {
+        onEveryWait([&lines] {
+            std::string line = screenText(31, 17, 30);
+            if (line.find("существует") != std::string::npos && (lines.empty() || lines.back() != line))
+                lines.push_back(line);
+        });
+    };
+    TempDirectory keep;
+    std::vector<std::string> recorded, played;
+    {
+        PlayingDirectories directories;
+        directories.current.file("saves/real.sav", "old");
+        std::filesystem::create_symlink("saves/real.sav", directories.current / "GAME.sav");
+        resetGame();
+        scriptSaveOntoLink();
+        questionsAsked(recorded);
+        std::string error;
+        ASSERT_TRUE(startRecording(keep / "game.replay", "test", error)) << error;
+        runProgram(runGame);
+        stopRecording();
+    }
+    std::string text = readWhole(keep / "game.replay");
+    EXPECT_NE(text.find(" file replaces "), std::string::npos) << text;
+    ASSERT_EQ(recorded, std::vector<std::string>{"saves/real.sav - существует..."});
+
+    PlayingDirectories elsewhere;
+    resetGame();
+    ReplayOrError read = readReplay(text);
+    ASSERT_TRUE(read.replay) << read.error;
+    questionsAsked(played);
+    startPlayback(*read.replay, replayAsFastAsPossible);
+    runProgram(runGame);
+    EXPECT_EQ(played, recorded);
+}
+
 TEST(Replay, RecordedInMemoryIsTheFileTheRecordingWrites) {
     TempDirectory keep;
     std::string written = recordGame(keep).text;
@@ -215,13 +265,17 @@ std::string checkedFile(const std::string& seed, const std::vector<std::string>&
 TEST(ReplayReader, RefusesAFileThatIsNotWholeAndUnchangedSayingWhatIsWrong) {
     std::string whole = checkedFile("7", {"10 key \"5\"", "20 key Enter"});
     ASSERT_TRUE(readReplay(whole).replay) << readReplay(whole).error;
+    std::string nowWritten = checkedFile("7", {"10 key F2", "30 file replaces 612f622e736176 \"b.sav\""}, "2");
+    ASSERT_TRUE(readReplay(nowWritten).replay) << readReplay(nowWritten).error;
     std::string edited = whole;
     edited.replace(edited.find("10 key"), 2, "11");
     struct Case {
         std::string text;
         std::string error;
     } cases[] = {
-        {checkedFile("7", {}, "2"), "another format (version \"2\""},
+        {checkedFile("7", {}, "3"), "another format (version \"3\"; this game reads versions 1 to 2)"},
+        {checkedFile("7", {}, "01"), "another format (version \"01\""},
+        {checkedFile("7", {"20 file replaces 7z \"a.sav\""}), "line 6: the path of a replaced file is not in hex"},
         {checkedFile("7", {"10 key \x1b]0;owned\x07"}), "named \"?]0;owned?\""},  // no escape reaches the terminal
         {whole.substr(0, whole.size() - 4), "cut short"},
         {whole.substr(0, whole.find("round 1")), "cut short"},

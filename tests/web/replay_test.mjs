@@ -201,7 +201,7 @@ const refusals = [
   { what: 'a link too long', settings: `#replay=${'A'.repeat(400001)}`, note: /^Ссылка на повтор слишком длинная/ },
   { what: 'a link that is not base64url', settings: '#replay=%21%21', note: /^Ссылка на повтор повреждена/ },
   { what: 'a link cut short', settings: linkFor(sample).slice(0, -40), note: /^Ссылка на повтор повреждена/ },
-  { what: 'another version of the format', settings: linkFor(sample.replace('kestrom-replay 1', 'kestrom-replay 2')), note: /^Этот повтор записан в другой версии формата \(2\)/ },
+  { what: 'another version of the format', settings: linkFor(sample.replace(/^kestrom-replay \d+/, 'kestrom-replay 3')), note: /^Этот повтор записан в другой версии формата \(3\)/ },
   { what: 'an edited replay', settings: linkFor(sample.replace('seed ', 'seed 1')), note: /^Этот повтор обрезан или изменён/ },
   { what: 'not a replay', settings: linkFor('PK\u0003\u0004'), note: /^Это не повтор kestrom\./ },
   { what: 'an edited replay, in English', settings: `lang=en&${linkFor(sample.replace('seed ', 'seed 1'))}`, note: /^This replay is cut short or was edited, and is not played \(line \d+: .+\)\. Press a key/ },
