@@ -208,8 +208,14 @@ async function startGame(replay = null) {
   for (const key of earlyKeys.splice(0)) offerKey(key);
 }
 
-function playAgain(replay = null) {
+// The game on the page stops where it stands, its speaker silent at once.
+function retireGame() {
   game.waiter.retire();
+  sound.silence();
+}
+
+function playAgain(replay = null) {
+  retireGame();
   endLine.hidden = true;
   layout.fit();
   reader.clear();
@@ -224,7 +230,7 @@ function replayKey(event) {
   event.preventDefault();
   if (isModifierOnly(event) || event.repeat) return;
   if (event.key === ' ') { replays.toggle(); return; }
-  game.waiter.retire();
+  retireGame();
   game.ended = true;
   replays.show(false);
   showNote(texts.replayLeft);

@@ -16,6 +16,7 @@ export function createSound({ enabled, filtered }) {
   let node = null;
   let idleTimer = 0;
   let files = null;  // the promise of [the worklet's source, the synthesis's wasm]
+  let last = null;   // the last change sent: { time, offset }
 
   function load() {
     files ??= Promise.all([
@@ -58,8 +59,17 @@ export function createSound({ enabled, filtered }) {
     tone(time, hz, now) {
       if (!node) return;
       if (context.state !== 'running') context.resume();
-      node.port.postMessage({ time, hz, offset: now - context.currentTime * 1000 });
+      last = { time, offset: now - context.currentTime * 1000 };
+      node.port.postMessage({ time, hz, offset: last.offset });
       suspendLater();
+    },
+    // Silences the speaker now, whatever the game that sounded it had sent: that game is stopped
+    // where it stood (left, or replaced by another), and will send no tone 0 of its own.
+    silence() {
+      if (!node || !last) return;
+      const now = context.currentTime * 1000 + last.offset;  // on the stopped game's clock
+      node.port.postMessage({ time: Math.max(last.time, Math.ceil(now)), hz: 0, offset: last.offset });
+      last = null;
     },
   };
 }

@@ -162,3 +162,25 @@ export async function uploadFile(page, path) {
 }
 
 export const listedSaves = (page) => evaluate(page, `[...document.getElementById('saves').options].map((option) => option.value)`);
+
+// What the speaker's worklet sends to the speakers, recorded by a worklet of the test's own that
+// the page's worklet node is connected to as well.
+export const recordSpeaker = `(() => {
+  const PageNode = AudioWorkletNode;
+  const recorder = 'registerProcessor("test-recorder", class extends AudioWorkletProcessor {' +
+    'process(inputs) { if (inputs[0][0]) this.port.postMessage(inputs[0][0].slice()); return true; } });';
+  window.speakerRecording = { rate: 0, blocks: [] };
+  window.AudioWorkletNode = class extends PageNode {
+    constructor(context, name, options) {
+      super(context, name, options);
+      if (name !== 'kestrom-speaker') return;
+      window.speakerRecording.rate = context.sampleRate;
+      const url = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+      context.audioWorklet.addModule(url).then(() => {
+        const tap = new PageNode(context, 'test-recorder', { numberOfInputs: 1, numberOfOutputs: 0 });
+        this.connect(tap);
+        tap.port.onmessage = ({ data }) => window.speakerRecording.blocks.push(Array.from(data));
+      });
+    }
+  };
+})()`;

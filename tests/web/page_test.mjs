@@ -16,7 +16,7 @@ import { waitUntil } from './listening.mjs';
 import { drawScreen, goldenCells, showsText, numberAt } from './vga_screen.mjs';
 import {
   site, font, onPage, frame, waitFor, waitForText, purse, enterName, playRound, desktopSave, saveAs, loadAs, nameFile,
-  timedTest,
+  timedTest, recordSpeaker,
 } from './page_steps.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -110,28 +110,6 @@ test('F2 saves, and after a reload F3 loads the game back', { timeout: 120000 },
   await waitFor(page, `the loaded purse of ${money}`, (pixels) => purse(pixels) === money);
   assert.ok(showsText(font, await frame(page), 32, 19, 'Ваше имя : Иван'));
 }));
-
-// What the speaker's worklet sends to the speakers, recorded by a worklet of the test's own that
-// the page's worklet node is connected to as well.
-const recordSpeaker = `(() => {
-  const PageNode = AudioWorkletNode;
-  const recorder = 'registerProcessor("test-recorder", class extends AudioWorkletProcessor {' +
-    'process(inputs) { if (inputs[0][0]) this.port.postMessage(inputs[0][0].slice()); return true; } });';
-  window.speakerRecording = { rate: 0, blocks: [] };
-  window.AudioWorkletNode = class extends PageNode {
-    constructor(context, name, options) {
-      super(context, name, options);
-      if (name !== 'kestrom-speaker') return;
-      window.speakerRecording.rate = context.sampleRate;
-      const url = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
-      context.audioWorklet.addModule(url).then(() => {
-        const tap = new PageNode(context, 'test-recorder', { numberOfInputs: 1, numberOfOutputs: 0 });
-        this.connect(tap);
-        tap.port.onmessage = ({ data }) => window.speakerRecording.blocks.push(Array.from(data));
-      });
-    }
-  };
-})()`;
 
 // The recording holds the spin's 30 clicks and the result's sound, and 100 ms of silence after them.
 const soundsEnded = `(() => {

@@ -16,8 +16,10 @@ import { fileURLToPath } from 'node:url';
 import { deflateRawSync } from 'node:zlib';
 
 import { evaluate, pressKey, typeText } from './browser.mjs';
+import { waitUntil } from './listening.mjs';
 import {
-  site, onPage, font, frame, waitFor, waitForText, waitForNote, purse, playRound, listedSaves,
+  site, onPage, font, frame, waitFor, waitForText, waitForNote, purse, playRound, listedSaves, enterName, timedTest,
+  recordSpeaker,
 } from './page_steps.mjs';
 import { drawScreen } from './vga_screen.mjs';
 
@@ -236,3 +238,45 @@ test('a replay pauses and goes on at Space and its button, and another key leave
   await waitForNote(page, /^Вы вышли из повтора/);
   assert.equal(await evaluate(page, `document.getElementById('replay-notice').hidden`), true);
 }, { beforeLoad: keepScreens }));
+
+// The share of the speaker's last ms of samples that are not 0, as recordSpeaker has them.
+const soundingShare = (ms) => `(() => {
+  const { rate, blocks } = window.speakerRecording;
+  const samples = blocks.slice(-Math.ceil(rate * ${ms} / 1000 / 128)).flat();
+  return rate > 0 && samples.length > 0 ? samples.filter((sample) => sample !== 0).length / samples.length : 0;
+})()`;
+const sirenReplay = readFileSync(join(replayDirectory, 'three-of-a-glyph.replay'), 'utf8');  // seed 8: three ☺ at once
+
+// A game stopped while its siren sounds (the replay of three ☺ left; a game of seed 8, whose first
+// spin stops on three ☺, replaced by a replay from a file) sends no tone 0 of its own: the page
+// silences the speaker at once, not at the sound's idle stop seconds later.
+for (const { what, settings, sound, stop } of [
+  {
+    what: 'leaving a replay',
+    settings: linkFor(sirenReplay).replace('speed=max', 'filter=off'),
+    sound: async (page) => {
+      await waitFor(page, 'the replay to start', purse);
+      await pressKey(page, ' ');  // a key lets the page sound: Space pauses, and again goes on
+      await pressKey(page, ' ');
+    },
+    stop: (page) => pressKey(page, 'Enter'),
+  },
+  {
+    what: 'starting a replay from a file',
+    settings: 'seed=8&filter=off',
+    sound: async (page) => {
+      await enterName(page, '');
+      await typeText(page, '100');
+      await waitForText(page, 43, 7, '100');
+      await pressKey(page, 'Enter');
+    },
+    stop: (page) => uploadReplay(page, join(replayDirectory, 'a-pair.replay')),
+  },
+]) {
+  timedTest(`${what} while a tone sounds silences the speaker at once`, { timeout: 60000 }, () => onPage(settings, async (page) => {
+    await sound(page);
+    await waitUntil(page, 'the siren', `${soundingShare(50)} > 0.8`, 20000);
+    await stop(page);
+    await waitUntil(page, '100 ms of silence', `${soundingShare(100)} === 0`, 600);
+  }, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: recordSpeaker }) }));
+}
