@@ -138,11 +138,13 @@ bool hostStoreFile(const std::string& written, const std::string& target) {
 std::uint64_t hostSeed() { return startSeed(); }
 
 // The last screen stays up, blinking where it blinks, until the page starts the next game in a
-// fresh instance; from then on this one's waits never end.
+// fresh instance; from then on this one's waits never end. A replayed game's end is the replay's:
+// its clock goes on with the wall's, and the game's code and last words are not the viewer's.
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
+    ReplayEnding ending = endOfReplay(code, finalText);
     stopRecording();  // the game's replay ends here
     pageTone(hostNow(), 0, hostNow());
     surfacePresent(hostNow());
-    pageEnd(code, finalText.data(), static_cast<int>(finalText.size()));
+    pageEnd(ending.code, ending.finalText.data(), static_cast<int>(ending.finalText.size()));
     showScreenForever();
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* recordingPath = "/tmp/kestrom-game.replay";     // in the page's memory only
 constexpr const char* givenReplayPath = "/tmp/kestrom-given.replay";  // written by the page before the game starts
 constexpr std::uint32_t yieldEveryMs = 30;  // a replay played as fast as it goes still lets the page draw
 constexpr int pausedSliceMs = 1000;         // a page's wait without bound never ends, even for a key
@@ -75,8 +74,7 @@ void presentRoundEnd(int round) {
 void startWebReplay() {
     std::string given = readGivenReplay();
     if (given.empty()) {
-        std::string error;
-        if (!startRecording(recordingPath, KESTROM_VERSION, error)) hostExit(1, "kestrom: " + error + "\n");
+        startRecordingInMemory(KESTROM_VERSION);  // the page hands it over as it stands (webRecordedReplay)
         return;
     }
     ReplayOrError read = readReplay(given);

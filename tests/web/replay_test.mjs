@@ -239,6 +239,15 @@ test('a replay pauses and goes on at Space and its button, and another key leave
   assert.equal(await evaluate(page, `document.getElementById('replay-notice').hidden`), true);
 }, { beforeLoad: keepScreens }));
 
+// A replay's end is the replay's own, and its clock goes on: a replay cut after its first round
+// ends at the bet line, whose prompt blinks on.
+const firstRound = (text) => text.slice(0, text.indexOf('\n', text.indexOf('check', text.indexOf('round 1\n'))) + 1);
+test('the last screen of a replay blinks on after its end', { timeout: 60000 }, () => onPage(linkFor(firstRound(sample)), async (page) => {
+  await waitForNote(page, /^Повтор окончен\./, 30000);
+  const ended = await frame(page);
+  await waitFor(page, 'the last screen to blink', (pixels) => pixels.some((value, i) => value !== ended[i]), 2000);
+}));
+
 // The share of the speaker's last ms of samples that are not 0, as recordSpeaker has them.
 const soundingShare = (ms) => `(() => {
   const { rate, blocks } = window.speakerRecording;
