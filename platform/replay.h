@@ -17,6 +17,7 @@
 
 #include "platform/pc_keys.h"
 #include "platform/replay_file.h"
+#include "platform/replay_speed.h"
 
 // --- recording ---
 
@@ -30,8 +31,6 @@ std::string recordedReplayText();
 void stopRecording();  // writes the end of the game and closes the file
 
 // --- playing back ---
-
-inline constexpr double replayAsFastAsPossible = 0;  // a speed: no pacing at all
 
 void startPlayback(const Replay& replay, double speed);
 bool replayPlaying();

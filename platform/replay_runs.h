@@ -4,11 +4,7 @@
 // before the game takes the screen: nothing is played, nothing written.
 #pragma once
 
-#include <optional>
 #include <string>
-
-// A speed as --speed takes it: "max", or a number of times the game's own pace from 0.1 to 100.
-std::optional<double> parseReplaySpeed(const std::string& text);
 
 // Records the game that follows into the file.
 void recordInto(const std::string& path, const char* gameVersion);

@@ -19,6 +19,7 @@
 #include "shell/game.h"
 #include "shell/program_start.h"
 #include "platform/replay_runs.h"
+#include "platform/replay_speed.h"
 #include "texts/game_texts.h"
 #include "texts/size_notice.h"
 
@@ -108,7 +109,7 @@ CommandLine readCommandLine(int argc, char** argv) {
         case picturesOption: line.pictures = optarg; break;
         case speedOption:
             line.speed = parseReplaySpeed(optarg);
-            if (!line.speed) refuseCommandLine("--speed takes a number from 0.1 to 100, or max");
+            if (!line.speed) refuseCommandLine("--speed takes " + std::string(replaySpeedRule));
             break;
         default: refuseCommandLine(optionProblem(argv, option));
         }

@@ -128,6 +128,7 @@ function showStatus(...texts) {
 // The game refused a setting of the address (the host says what it must be): no game starts.
 function refuseSetting(name, rule) {
   game.refused = true;
+  replays.show(false);  // a refused replay's speed: nothing plays
   const value = settings.get(name);
   const shown = value.length > 40 ? `${value.slice(0, 40)}…` : value;
   showNote(texts.refused(name, shown, texts.rules[name] ?? rule));
@@ -161,7 +162,7 @@ async function startGame(replay = null) {
   // The game is the current one from the start, so that a key while its files load is kept for it
   // (rather than starting yet another game beside it).
   const waiter = createWaiter(startTimer, firstFrameUp);
-  const log = replayLog(sound, replay?.speed);
+  const log = replayLog(sound);
   const current = { module: null, waiter, ended: false, refused: false, replay, log };
   game = current;
   const [[wasm, font, files], forReplay] = await Promise.all([assets, replayFiles(replay)]);

@@ -85,7 +85,7 @@ const texts = {
     licence: 'Свободная программа: <a href="COPYING.txt">GNU GPL 2 или новее</a> · '
       + 'примечания: <a href="font-notice.txt">шрифт экрана</a>, <a href="third-party-notice.txt">Emscripten, musl, libc++</a>',
     refused: (name, value, rule) => `Настройка адреса ${name}=${value} отклонена: ${name} должен быть ${rule}. Измените адрес, чтобы играть.`,
-    rules: { seed: 'десятичным числом от 0 до 18446744073709551615' },
+    rules: { seed: 'десятичным числом от 0 до 18446744073709551615', speed: 'числом от 0.1 до 100 или max' },
     uploadNotes: {
       tooLarge: (file, kb) => `${file} занимает ${kb} КБ: это слишком много для сохранённой игры (71 байт).`,
       notSavName: (file) => `${file} — не сохранённая игра: имя не оканчивается на .sav.`,

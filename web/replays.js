@@ -23,12 +23,9 @@ export function replayRefusal(text, error, texts) {
 // The language the replay's game was played in ("en", "ru" ...), or null.
 export const replayLanguage = (text) => /^language ([a-z]{2,3}(?:_[A-Z]{2})?)$/m.exec(text)?.[1] ?? null;
 
-// The viewer's speed from the address: a number above 0 (1: as recorded), or 0 for as fast as it goes.
-export function replaySpeed(asked) {
-  if (asked === 'max') return 0;
-  const speed = Number(asked ?? 1);
-  return Number.isFinite(speed) && speed > 0 && speed <= 1000 ? speed : 1;
-}
+// The viewer's speed as the address asks it (?speed=N or max), 1 (as recorded) when it asks none:
+// the game takes it by the command line's rule, and refuses any other as it refuses a bad seed.
+export const replaySpeed = (asked) => asked ?? '1';
 
 const stamp = () => new Date().toISOString().slice(0, 19).replace(/[-:]/g, '').replace('T', '-');
 
@@ -109,16 +106,16 @@ export function replayControls({ elements, texts, canvas, current, watch, note, 
   };
 }
 
-// A replay's log of what the page was asked to show and sound: the tones (sounded only at the
-// replay's own pace), and an event at each round's end and at the end, once the screen shows
+// A replay's log of what the page was asked to show and sound: the tones (sounded only when the
+// game says they are heard: at the replay's own pace), and an event at each round's end and at the end, once the screen shows
 // it, so that a test or a tool can take the screen there ('kestrom-replay', detail: { round,
 // tones }; round null at the end).
-export function replayLog(sound, speed) {
+export function replayLog(sound) {
   const tones = [];
   return {
-    tone(time, hz, now) {
+    tone(time, hz, now, heard) {
       tones.push([time, hz]);
-      if (speed === 1) sound.tone(time, hz, now);
+      if (heard) sound.tone(time, hz, now);
     },
     roundEnded(round) {
       window.dispatchEvent(new CustomEvent('kestrom-replay', { detail: { round, tones: tones.slice() } }));

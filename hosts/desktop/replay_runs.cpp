@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +20,6 @@ namespace {
 
 // A replay of an hour's game is a few tens of KB; far beyond is no replay.
 constexpr std::streamsize largestReplay = 16 * 1024 * 1024;
-constexpr double slowestSpeed = 0.1, fastestSpeed = 100;
 
 [[noreturn]] void refuse(const std::string& problem) {
     std::fprintf(stderr, KESTROM_PROGRAM ": %s\n", problem.c_str());
@@ -77,15 +75,6 @@ void writeRoundPicture(int round) {
 }
 
 }  // namespace
-
-std::optional<double> parseReplaySpeed(const std::string& text) {
-    if (text == "max") return replayAsFastAsPossible;
-    double speed = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
-    if (error != std::errc() || end != text.data() + text.size() || !(speed >= slowestSpeed && speed <= fastestSpeed))
-        return std::nullopt;
-    return speed;
-}
 
 void useReplayedLanguage() {
     if (!replayedLanguage.empty()) chooseLanguage(replayedLanguage);

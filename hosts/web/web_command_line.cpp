@@ -2,7 +2,6 @@
 // The page has no command line: its replays come from the page (hosts/web/web_replay.cpp), and the
 // game's language with them, so main never meets a replay option here. Should one reach the page
 // all the same, it is refused as the desktop refuses an option it does not know.
-#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -15,8 +14,6 @@ namespace {
 }
 
 }  // namespace
-
-std::optional<double> parseReplaySpeed(const std::string&) { refuseOption("--speed"); }
 
 void recordInto(const std::string&, const char*) { refuseOption("--record"); }
 

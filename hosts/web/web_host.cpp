@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -16,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "hosts/shared/seed.h"
 #include "platform/replay.h"
+#include "platform/replay_speed.h"
 #include "hosts/web/dom_keys.h"
 #include "hosts/web/web_replay.h"
 #include "hosts/web/web_screen.h"
@@ -33,7 +36,9 @@ char keyCode[64];
 // clang-format off
 EM_ASYNC_JS(void, pageSleep, (double ms, int wakeOnKey), { await Module.page.sleep(ms, wakeOnKey !== 0); });
 
-EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now), { Module.page.tone(time, hz, now); });
+EM_JS(void, pageTone, (std::uint32_t time, int hz, std::uint32_t now, int heard), {
+    Module.page.tone(time, hz, now, heard !== 0);
+});
 
 EM_JS(void, pageSpeak, (const char* text, int length), { Module.page.speak(UTF8ToString(text, length)); });
 
@@ -55,7 +60,26 @@ EM_ASYNC_JS(int, pageStoreFile, (const char* written, const char* target), {
 EM_JS(void, pageRefuseSetting, (const char* name, const char* rule, int length), {
     Module.page.refuseSetting(UTF8ToString(name), UTF8ToString(rule, length));
 });
+
+// The replay's speed as the address asks it (?speed=), "1" when it asks none, written into text;
+// gives the bytes written, size - 1 at most.
+EM_JS(int, pageReplaySpeed, (char* text, int size), {
+    return stringToUTF8(String(Module.page.replaySpeed ?? '1'), text, size);
+});
 // clang-format on
+
+[[noreturn]] void refuseSetting(const char* name, std::string_view rule) {
+    pageRefuseSetting(name, rule.data(), static_cast<int>(rule.size()));
+    for (;;) pageSleep(-1, false);
+}
+
+// The speed of a replay the page plays, by the command line's rule; nothing when refused.
+std::optional<double> askedReplaySpeed() {
+    char text[32];
+    int length = pageReplaySpeed(text, sizeof text);
+    if (length >= static_cast<int>(sizeof text) - 1) return std::nullopt;  // far longer than any speed
+    return parseReplaySpeed(std::string_view(text, static_cast<std::size_t>(length)));
+}
 
 std::vector<std::uint8_t> readWholeFile(const char* path) {
     std::vector<std::uint8_t> bytes;
@@ -100,11 +124,10 @@ EMSCRIPTEN_KEEPALIVE int webTypeCharacter() { return pressKey(typedCharacter(key
 void hostStart() {
     ::umask(022);  // Emscripten starts with 0777, which would leave saved games unreadable after a reload
     if (!loadScreenFont(readWholeFile(fontPath))) hostExit(1, "kestrom: the screen font could not be read.\n");
-    if (!seedSettingAccepted()) {
-        pageRefuseSetting("seed", seedRule.data(), static_cast<int>(seedRule.size()));
-        for (;;) pageSleep(-1, false);
-    }
-    startWebReplay();
+    if (!seedSettingAccepted()) refuseSetting("seed", seedRule);
+    std::optional<double> speed = askedReplaySpeed();
+    if (!speed) refuseSetting("speed", replaySpeedRule);
+    startWebReplay(*speed);
 }
 
 std::uint32_t hostNow() {
@@ -118,7 +141,10 @@ bool surfacePaused() { return false; }
 // The one point where the game hands control back to the page: Asyncify unwinds here.
 void surfaceSleep(int ms, bool wakeOnKey) { pageSleep(ms, wakeOnKey); }
 
-void hostToneAt(std::uint32_t time, std::uint16_t hz) { pageTone(time, hz, hostNow()); }
+// A replay is heard at its own pace only, as on the desktop.
+void hostToneAt(std::uint32_t time, std::uint16_t hz) {
+    pageTone(time, hz, hostNow(), !replayPlaying() || replayAtFullSpeed() ? 1 : 0);
+}
 
 void hostReaderText(std::string_view utf8Text) { pageSpeak(utf8Text.data(), static_cast<int>(utf8Text.size())); }
 
@@ -143,7 +169,7 @@ std::uint64_t hostSeed() { return startSeed(); }
 [[noreturn]] void hostExit(int code, std::string_view finalText) {
     ReplayEnding ending = endOfReplay(code, finalText);
     stopRecording();  // the game's replay ends here
-    pageTone(hostNow(), 0, hostNow());
+    pageTone(hostNow(), 0, hostNow(), 1);
     surfacePresent(hostNow());
     pageEnd(ending.code, ending.finalText.data(), static_cast<int>(ending.finalText.size()));
     showScreenForever();

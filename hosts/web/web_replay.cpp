@@ -24,7 +24,6 @@ std::uint32_t lastYield = 0;
 std::string handedOver;  // the last text given to the page
 
 // clang-format off
-EM_JS(double, pageReplaySpeed, (), { return Module.page.replaySpeed ?? 1; });
 EM_JS(void, pageReplayRefused, (const char* error, int length), { Module.page.replayRefused(UTF8ToString(error, length)); });
 EM_JS(void, pageRoundEnded, (int round), { Module.page.roundEnded(round); });
 // clang-format on
@@ -71,7 +70,7 @@ void presentRoundEnd(int round) {
 
 }  // namespace
 
-void startWebReplay() {
+void startWebReplay(double speed) {
     std::string given = readGivenReplay();
     if (given.empty()) {
         startRecordingInMemory(KESTROM_VERSION);  // the page hands it over as it stands (webRecordedReplay)
@@ -85,7 +84,7 @@ void startWebReplay() {
     setReplayPacer(paceOnPage);
     setRoundEndHook(presentRoundEnd);
     lastYield = wallClockMs();
-    startPlayback(*read.replay, pageReplaySpeed());
+    startPlayback(*read.replay, speed);
 }
 
 extern "C" {
