@@ -47,7 +47,18 @@ const gameDirectory = '/kestrom';  // the font, and the prefix the help and the 
 const siteFiles = fetch('game-files.json').then((response) => response.json());
 const filesOfLanguage = (shown) => siteFiles.then((byLanguage) => byLanguage[shown] ?? { start: [], help: [] });
 const gameFiles = filesOfLanguage(shownLanguage);
-const installedFile = async (path) => [path.replace(/\.gz$/, ''), await fetchContent(path)];
+// Each fetched once for every game that installs it (a replay in the page's own language); a
+// fetch that failed is tried again by the next game.
+const installing = new Map();
+const installedFile = (path) => {
+  if (!installing.has(path)) {
+    installing.set(path, fetchContent(path).then((bytes) => [path.replace(/\.gz$/, ''), bytes], (error) => {
+      installing.delete(path);
+      throw error;
+    }));
+  }
+  return installing.get(path);
+};
 // A catalogue that cannot be had is a missing one: the game speaks its Russian, as it does then.
 const installedFiles = (paths) => Promise.all(paths.map((path) => installedFile(path).catch(() => null)))
   .then((files) => files.filter(Boolean));

@@ -239,6 +239,21 @@ test('a replay pauses and goes on at Space and its button, and another key leave
   assert.equal(await evaluate(page, `document.getElementById('replay-notice').hidden`), true);
 }, { beforeLoad: keepScreens }));
 
+// What the page fetched, by name, in order (the service worker's own fetches aside).
+const logFetches = `(() => {
+  window.fetched = [];
+  const pageFetch = window.fetch;
+  window.fetch = (name, ...rest) => { window.fetched.push(String(name)); return pageFetch(name, ...rest); };
+})()`;
+
+// A replay in the page's own language takes the files the page has fetched for its own game.
+test('a replay in the page\'s language fetches none of its files again', { timeout: 60000 }, () => onPage(linkFor(sample), async (page) => {
+  await waitForNote(page, /^Повтор окончен/, 30000);
+  const fetched = await evaluate(page, 'window.fetched');
+  assert.ok(fetched.some((name) => name.endsWith('.hlp.gz')), `no help fetched: ${fetched}`);
+  assert.deepEqual(fetched.filter((name, i) => fetched.indexOf(name) !== i), [], 'fetched twice');
+}, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: logFetches }) }));
+
 // A replay's end is the replay's own, and its clock goes on: a replay cut after its first round
 // ends at the bet line, whose prompt blinks on.
 const firstRound = (text) => text.slice(0, text.indexOf('\n', text.indexOf('check', text.indexOf('round 1\n'))) + 1);
