@@ -226,6 +226,9 @@ function retireGame() {
   sound.silence();
 }
 
+// A game that fails to start says why, in the page's language.
+const cannotStart = (error) => showNote(`${texts.noStart} ${error.message}`);
+
 function playAgain(replay = null) {
   retireGame();
   endLine.hidden = true;
@@ -234,7 +237,7 @@ function playAgain(replay = null) {
   showStatus('', '', '');
   typingChanged(false);
   if (!replay && location.hash) history.replaceState(null, '', `${location.pathname}${location.search}`);
-  startGame(replay);
+  startGame(replay).catch(cannotStart);
 }
 
 // A key while a replay plays is the viewer's: Space pauses and goes on, any other leaves it.
@@ -382,4 +385,4 @@ const replays = replayControls({
 });
 replayInFragment(location.hash)
   .then((found) => (found?.problem ? refuseReplay(texts[found.problem]) : startGame(found && { text: found.text, speed: replaySpeed(settings.get('speed')) })))
-  .catch((error) => showNote(`${texts.noStart} ${error.message}`));
+  .catch(cannotStart);

@@ -52,7 +52,13 @@ export function replayControls({ elements, texts, canvas, current, watch, note, 
   share.addEventListener('click', async () => {
     const text = gameText();
     if (!text) { note(texts.replayNothingYet); return; }
-    const url = await replayLink(text);
+    let url;
+    try {
+      url = await replayLink(text);
+    } catch {
+      note(texts.replayLinkNotMade);
+      return;
+    }
     if (navigator.share) {
       navigator.share({ title: 'kestrom', url }).catch(() => {});  // the player may close the sheet
       return;
@@ -76,7 +82,14 @@ export function replayControls({ elements, texts, canvas, current, watch, note, 
     picker.value = '';
     if (!file) return;
     if (file.size > largestReplay) { note(texts.replayTooLarge(file.name)); return; }
-    watch(await file.text());
+    let text;
+    try {
+      text = await file.text();
+    } catch {
+      note(texts.replayFileUnreadable(file.name));  // gone or changed since it was chosen
+      return;
+    }
+    watch(text);
   });
 
   playPause.addEventListener('click', () => {

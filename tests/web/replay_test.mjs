@@ -239,6 +239,29 @@ test('a replay pauses and goes on at Space and its button, and another key leave
   assert.equal(await evaluate(page, `document.getElementById('replay-notice').hidden`), true);
 }, { beforeLoad: keepScreens }));
 
+// What the browser cannot do for the replay controls is told in a line of the page's language,
+// never left to the console as an unhandled rejection (onPage fails on one).
+for (const { what, broken, act, note } of [
+  {
+    what: 'a link the browser cannot make',
+    broken: 'delete window.CompressionStream;',
+    act: (page) => evaluate(page, `document.getElementById('replay-share').click()`),
+    note: /^Ссылку на эту игру не удалось сделать в этом браузере\.$/,
+  },
+  {
+    what: 'a replay file that cannot be read',
+    broken: 'Blob.prototype.text = () => Promise.reject(new DOMException("gone", "NotReadableError"));',
+    act: (page) => uploadReplay(page, join(replayDirectory, 'a-pair.replay')),
+    note: /^Файл a-pair\.replay не удалось прочитать\.$/,
+  },
+]) {
+  test(`${what} is told on the page`, { timeout: 60000 }, () => onPage('', async (page) => {
+    await waitForText(page, 32, 19, 'Ваше имя : ');
+    await act(page);
+    await waitForNote(page, note);
+  }, { beforeLoad: (page) => page.send('Page.addScriptToEvaluateOnNewDocument', { source: broken }) }));
+}
+
 // What the page fetched, by name, in order (the service worker's own fetches aside).
 const logFetches = `(() => {
   window.fetched = [];
