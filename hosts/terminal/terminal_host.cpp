@@ -25,6 +25,7 @@ namespace {
 
 constexpr int backgroundCheckMs = 200;  // how soon a game in the background sees it is brought back
 bool inBackground = false;
+bool ownerAsked = false;  // the input asked terminalInHand this wake: the present need not ask again
 bool terminalOpen = false;  // not for a replay turned into pictures, which needs no terminal
 
 void serviceSignals() {
@@ -50,13 +51,18 @@ void hostStart() {
 // where it is, watching for the foreground to come back.
 void surfaceTakeInput() {
     serviceSignals();
-    if (!terminalInHand()) return;
-    readTerminalKeys();  // a Ctrl-Z among the keys suspends: the terminal is taken again to present
+    inBackground = !terminalInHand();
+    ownerAsked = true;
+    if (inBackground) return;
+    readTerminalKeys();
+    if (terminalGivenBack()) ownerAsked = false;  // a Ctrl-Z among the keys suspended: the present takes it again
     if (keyboardHasKey()) expectSound();
 }
 
+// Asks who owns the terminal once a wake: here only when no input was taken just before.
 void surfacePresent(std::uint32_t now) {
-    inBackground = !terminalInHand();
+    if (!ownerAsked) inBackground = !terminalInHand();
+    ownerAsked = false;
     if (!inBackground) presentScreen(now);
 }
 

@@ -187,6 +187,8 @@ bool terminalInHand() {
     return true;
 }
 
+bool terminalGivenBack() { return !session.screenActive; }
+
 void updateTerminalSize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {

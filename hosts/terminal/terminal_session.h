@@ -16,4 +16,5 @@ void terminalContinued();  // SIGCONT: another program may have had the terminal
 // foreground. Once it is the game's again, after a suspend or a stop, its modes are put back and
 // the whole screen is redrawn first.
 bool terminalInHand();
+bool terminalGivenBack();  // since a suspend, until terminalInHand takes the terminal over again
 void updateTerminalSize();
