@@ -29,6 +29,8 @@ struct Recording {
     std::uint32_t crc = 0;    // of written
     std::string writeError;   // why the file could not be written whole, once it could not
     std::string pendingSave;  // the saved game a save under way writes
+    std::string foundPath;    // the saved game the last search found ("" for none) ...
+    std::string foundBytes;   // ... and what it held, which the load then reads
 };
 
 struct Playback {
@@ -344,6 +346,7 @@ void noteSearch(std::string_view name, const std::string& found) {
     ReplayEvent answer;
     answer.kind = found.empty() ? ReplayEvent::Kind::fileMissing : ReplayEvent::Kind::fileFound;
     answer.name = name;
+    recording.foundPath = found;
     if (!found.empty()) {
         // As much as a load could read: beyond it, any saved game is refused alike.
         // Non-blocking and of a regular file only, as a load opens it.
@@ -356,14 +359,20 @@ void noteSearch(std::string_view name, const std::string& found) {
         }
         if (fd >= 0) ::close(fd);
     }
+    recording.foundBytes = answer.bytes;
     record(answer);
 }
 
+// The load reads the bytes the search found: those the replay holds, or while recording those
+// the search read and the recording keeps (the file is read once, and a change between the
+// search and the load cannot make the game read what its replay does not hold).
 std::FILE* openReplayedFile(const std::string& path) {
-    if (!playback.active || !playback.lastFound || playback.lastFound->name != path) return nullptr;
-    const std::string& bytes = playback.lastFound->bytes;
-    if (bytes.empty()) return std::fopen("/dev/null", "rb");
-    return ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    const std::string* bytes = nullptr;
+    if (playback.active && playback.lastFound && playback.lastFound->name == path) bytes = &playback.lastFound->bytes;
+    if (recording.active && !recording.foundPath.empty() && recording.foundPath == path) bytes = &recording.foundBytes;
+    if (!bytes) return nullptr;
+    if (bytes->empty()) return std::fopen("/dev/null", "rb");
+    return ::fmemopen(const_cast<char*>(bytes->data()), bytes->size(), "rb");
 }
 
 std::optional<std::string> replayedReplacement(const std::string& name) {

@@ -88,7 +88,9 @@ void noteKeyAsked();                         // the game reads or looks for a ke
 bool isSavedGameName(std::string_view name);
 std::optional<std::string> replayedSearch(std::string_view name);  // the path, "" for none; nullopt: not replayed
 void noteSearch(std::string_view name, const std::string& found);
-std::FILE* openReplayedFile(const std::string& path);  // nullptr when the path is not the replayed file
+// The saved game the last search found, played back or being recorded, as the load reads it;
+// nullptr when the path is not that file (it is then read from the disk).
+std::FILE* openReplayedFile(const std::string& path);
 // The file a save's name replaces when it is a symbolic link (text_file.h's replacedFile): while
 // playing, the recorded one, or the name itself when none was recorded.
 std::optional<std::string> replayedReplacement(const std::string& name);  // nullopt: not replayed

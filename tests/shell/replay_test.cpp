@@ -10,8 +10,10 @@
 
 #include "fresh_game.h"
 #include "hosts/headless/headless_host.h"
+#include "platform/environment.h"
 #include "platform/replay.h"
 #include "platform/replay_file.h"
+#include "platform/text_file.h"
 #include "platform/utf8.h"
 #include "platform/video.h"
 #include "playing_directories.h"
@@ -180,6 +182,22 @@ TEST(Replay, TheQuestionAboutALinkNamesTheFileTheRecordedGameNamed) {
     startPlayback(*read.replay, replayAsFastAsPossible);
     runProgram(runGame);
     EXPECT_EQ(played, recorded);
+}
+
+// The load reads the saved game once, at the search: a change on the disk before the load cannot
+// make the game read what its replay does not hold.
+TEST(Replay, WhileRecordingALoadReadsWhatTheSearchFoundAndTheReplayKeeps) {
+    PlayingDirectories directories;
+    resetGame();
+    directories.current.file("bob.sav", "first");
+    startRecordingInMemory("test");
+    std::string found = searchFile("bob.sav", "");
+    directories.current.file("bob.sav", "second");
+    TextFile file;
+    openRead(file, found);
+    EXPECT_EQ(std::string(readField(file, 255).view()), "first");
+    closeFile(file);
+    stopRecording();
 }
 
 TEST(Replay, RecordedInMemoryIsTheFileTheRecordingWrites) {
