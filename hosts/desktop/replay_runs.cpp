@@ -19,7 +19,7 @@
 namespace {
 
 // A replay of an hour's game is a few tens of KB; far beyond is no replay.
-constexpr std::streamsize largestReplay = 16 * 1024 * 1024;
+constexpr std::size_t largestReplay = 16 * 1024 * 1024;
 
 [[noreturn]] void refuse(const std::string& problem) {
     std::fprintf(stderr, KESTROM_PROGRAM ": %s\n", problem.c_str());
@@ -29,12 +29,15 @@ constexpr std::streamsize largestReplay = 16 * 1024 * 1024;
 Replay readReplayFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) refuse("cannot read the replay '" + path + "': " + std::strerror(errno));
+    // What the file holds, a piece at a time: no more than the bound is ever kept (a device or
+    // a pipe may have no end).
     std::string text;
-    text.resize(static_cast<std::size_t>(largestReplay) + 1);
-    in.read(text.data(), largestReplay + 1);
+    char piece[64 * 1024];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > largestReplay) refuse("'" + path + "' is far too large for a replay");
+    }
     if (in.bad()) refuse("cannot read the replay '" + path + "': " + std::strerror(errno));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > static_cast<std::size_t>(largestReplay)) refuse("'" + path + "' is far too large for a replay");
     ReplayOrError read = readReplay(text);
     if (!read.replay) refuse("'" + path + "' is no replay this game plays: " + read.error);
     return *read.replay;

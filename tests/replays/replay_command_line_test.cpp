@@ -93,7 +93,9 @@ TEST(ReplayCommandLine, ABadReplayIsRefusedInOneLineWithExitCodeTwoNothingShownN
         {"edited", edited, {"--replay", "given.replay"}, "changed after it was recorded"},
         {"a key without a name", unknownKey, {"--replay", "given.replay"}, "no key of the keyboard is named \"Hyper\""},
         {"no such file", "", {"--replay", "missing.replay"}, "cannot read the replay 'missing.replay'"},
+        {"a file without end", "", {"--replay", "/dev/zero"}, "'/dev/zero' is far too large for a replay"},
         {"a speed out of range", whole, {"--replay", "given.replay", "--speed", "1000"}, "--speed takes a number"},
+        {"a speed in another notation", whole, {"--replay", "given.replay", "--speed", "1e1"}, "--speed takes a number"},
         {"pictures without a replay", "", {"--pictures", "shots"}, "--pictures goes with --replay"},
         {"recording and replaying", whole, {"--record", "new.replay", "--replay", "given.replay"}, "cannot go together"},
     };
