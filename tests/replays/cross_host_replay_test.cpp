@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fresh_game.h"
-#include "hosts/vga/font_file.h"
+#include "replay_test_support.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/language.h"
 #include "hosts/vga/raster.h"
@@ -51,8 +51,7 @@ std::vector<Moment> momentsOf(const std::string& text) {
     ReplayOrError whole = readReplay(text);
     if (whole.replay && !whole.replay->events.empty()) lastTime = whole.replay->events.back().time;
     for (std::size_t at = text.find("\nround "); at != std::string::npos; at = text.find("\nround ", at + 1)) {
-        std::size_t checkEnd = text.find('\n', text.find("\ncheck ", at) + 1) + 1;
-        std::string cut = text.substr(0, checkEnd);
+        std::string cut = cutAtRound(text, at);
         ReplayOrError read = readReplay(cut);
         std::uint32_t time = 0;
         for (const ReplayEvent& event : read.replay->events)
@@ -172,11 +171,6 @@ Showing showInTheTerminal(const std::string& text, const Played& expected, const
     game.sendKeys("q");  // leaves the replay's last screen
     std::optional<int> exit = game.waitForExit();
     return {difference + endingProblem(exit, game.directory()), readWhole(toneLog)};
-}
-
-const Font& screenFont() {
-    static const Font font = *readFontFile(KESTROM_FONT_PATH).font;
-    return font;
 }
 
 Picture rasterOf(const Cells& cells, bool blinkShown) {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "fresh_game.h"
-#include "hosts/vga/font_file.h"
+#include "replay_test_support.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/vga/raster.h"
 #include "platform/replay.h"
@@ -132,11 +132,6 @@ TEST(ReplayCommandLine, AGameThatDoesNotStartLeavesAnEarlierRecordingWhole) {
     ::unsetenv("KESTROM_SEED");
 }
 
-const Font& screenFont() {
-    static const Font font = *readFontFile(KESTROM_FONT_PATH).font;
-    return font;
-}
-
 // The test host's screen after the replay's text was played back, as the raster draws it.
 std::vector<std::uint8_t> expectedPixels(const std::string& text, bool blinkShown) {
     resetGame();
@@ -157,11 +152,6 @@ std::string pngOf(const std::vector<std::uint8_t>& pixels, const TempDirectory& 
 
 std::string expectedPicture(const std::string& text, const TempDirectory& scratch) {
     return pngOf(expectedPixels(text, true), scratch);
-}
-
-std::string cutAfterRound(const std::string& text, int round) {
-    std::size_t at = text.find("\nround " + std::to_string(round) + "\n");
-    return text.substr(0, text.find('\n', text.find("\ncheck ", at) + 1) + 1);
 }
 
 TEST(ReplayPictures, EachRoundsEndAndTheLastScreenAsTheRasterDrawsThemWithNoDisplay) {
