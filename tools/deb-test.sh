@@ -10,8 +10,8 @@ set -euo pipefail
 directory=$1
 changes=$(ls "$directory"/kestrom_*_"$(dpkg --print-architecture)".changes 2>/dev/null) ||
   { echo "kestrom: no packages in $directory: make deb first" >&2; exit 1; }
-sudo=  # autopkgtest and dpkg install and remove: as root, or through sudo
-[ "$(id -u)" -eq 0 ] || sudo=sudo
+source "$(dirname "$0")/as_root.sh"  # autopkgtest and dpkg install and remove: as root, or through sudo
+find_as_root || { echo "kestrom: the packages' tests install them: run as root or install sudo" >&2; exit 1; }
 packages=(kestrom kestrom-window kestrom-data)
 installed=$( (dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true) |
             awk '$1 == "ii" { print $2 }')  # dpkg-query fails when one of them is unknown
@@ -20,8 +20,8 @@ purge() {
   for package in "${packages[@]}"; do
     grep -qx "$package" <<<"$installed" || purged+=("$package")
   done
-  $sudo dpkg --purge "${purged[@]}" >/dev/null 2>&1 || true
+  "${as_root[@]}" dpkg --purge "${purged[@]}" >/dev/null 2>&1 || true
 }
 trap purge EXIT
 rm -rf "$directory/autopkgtest"
-$sudo autopkgtest --output-dir "$directory/autopkgtest" "$changes" -- null
+"${as_root[@]}" autopkgtest --output-dir "$directory/autopkgtest" "$changes" -- null

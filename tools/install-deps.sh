@@ -103,11 +103,8 @@ fi
 
 # pkg-config itself may be what is missing: then every library looks missing too; that is fine,
 # apt-get skips what is already installed.
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
+source "$(dirname "$0")/as_root.sh"
+if ! find_as_root; then
   echo "kestrom: these packages are missing: ${missing[*]}" >&2
   echo "kestrom: run as root or install sudo, or install them yourself with apt-get." >&2
   exit 1
