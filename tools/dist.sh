@@ -9,8 +9,7 @@ set -euo pipefail
 
 directory=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(kestrom VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "kestrom: no project version in CMakeLists.txt" >&2; exit 1; }
+version=$(sh tools/project-version.sh)
 commit=$(bash tools/working-tree-commit.sh)
 mkdir -p "$directory"
 tarball=$directory/kestrom-$version.tar.gz
