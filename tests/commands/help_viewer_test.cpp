@@ -287,9 +287,16 @@ const LanguageCase languageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, HelpViewerInEnglish, ::testing::ValuesIn(languageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The messages name the file the English game reads.
 TEST_F(HelpViewerInEnglish, WithoutAnyHelpFileTheMessageIsInEnglish) {
     ASSERT_TRUE(openHelp(0).scriptExhausted);
-    EXPECT_EQ(screenText(23, 10, 34), "File < kestrom.hlp > not found!!! ");
+    EXPECT_EQ(screenText(23, 10, 34), "File < kestrom.en.hlp > not found!");
+}
+
+TEST_F(HelpViewerInEnglish, AHelpFileThatCannotBeReadIsReportedInEnglish) {
+    ASSERT_EQ(::mkfifo((current / "kestrom.en.hlp").c_str(), 0644), 0);
+    ASSERT_TRUE(openHelp(0).scriptExhausted);
+    EXPECT_EQ(screenText(23, 10, 36), "File < kestrom.en.hlp > unreadable! ");
 }
 
 TEST_F(HelpViewer, ADirectoryNamedLikeTheHelpFileIsNoHelpFile) {
