@@ -25,7 +25,7 @@ namespace {
 
 constexpr int backgroundCheckMs = 200;  // how soon a game in the background sees it is brought back
 bool inBackground = false;
-bool ownerAsked = false;  // the input asked terminalInHand this wake: the present need not ask again
+bool ownerAsked = false;    // the input asked terminalInHand this wake: the present need not ask again
 bool terminalOpen = false;  // not for a replay turned into pictures, which needs no terminal
 
 void serviceSignals() {
