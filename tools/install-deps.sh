@@ -75,6 +75,8 @@ need web command em++ emscripten
 need web command node nodejs
 # the page's code is bundled and minified at build time, so that the first visit stays small:
 need web command esbuild esbuild
+# and what travels gzipped is gzipped by Zopfli, which packs a twentieth tighter than gzip -9:
+need web command zopfli zopfli
 # the page's tests take axe-core from npm:
 need web command npm npm
 

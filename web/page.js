@@ -20,16 +20,16 @@ import { createLayout } from './layout.js';
 import { createReader } from './reader.js';
 import { createTouchKeys, keyBarKeyAt, watchForTouch } from './touch_keys.js';
 import { createTextEntry } from './text_entry.js';
-import { pageLanguage, usePageTexts } from './page_texts.js';
+import { askedLanguage, pageLanguage, useManifest, usePageTexts } from './page_texts.js';
 import { keepForOffline } from './offline.js';
 import { replayControls, replayLanguage, replayLog, replayRefusal, replaySpeed } from './replays.js';
 import { replayInFragment } from './replay_link.js';
 import { fetchContent } from './site_files.js';
+import siteFiles from './game-files.json';
 
 const settings = new URLSearchParams(location.search);
 const seed = settings.get('seed');
-const languageTag = /^([a-z]{2,3})(?:[-_]([a-z]{2}))?$/i.exec(settings.get('lang') ?? '');
-const language = languageTag && `${languageTag[1].toLowerCase()}${languageTag[2] ? `_${languageTag[2].toUpperCase()}` : ''}`;
+const language = askedLanguage(location.search);
 const sound = createSound({ enabled: settings.get('sound') !== '0', filtered: settings.get('filter') !== 'off' });
 const canvas = document.getElementById('cabinet');
 const shownLanguage = pageLanguage(language);
@@ -44,8 +44,7 @@ const gameDirectory = '/kestrom';  // the font, and the prefix the help and the 
 
 // The game's installed files (catalogues, help) by language, each stored gzipped: the shown
 // language's, as [path under the prefix, bytes].
-const siteFiles = fetch('game-files.json').then((response) => response.json());
-const filesOfLanguage = (shown) => siteFiles.then((byLanguage) => byLanguage[shown] ?? { start: [], help: [] });
+const filesOfLanguage = async (shown) => siteFiles[shown] ?? { start: [], help: [] };
 const gameFiles = filesOfLanguage(shownLanguage);
 // Each fetched once for every game that installs it (a replay in the page's own language); a
 // fetch that failed is tried again by the next game.
@@ -95,6 +94,7 @@ function firstFrameUp() {
     for (const press of heldForHelp.splice(0)) press();
   });
   sound.load();
+  useManifest(shownLanguage).catch(() => {});  // the site's manifest, in English, stands
   keepForOffline({
     offerReload: (reload) => showNote(texts.newVersion, reload),
     notKept: ({ quota, path }) => showNote(quota ? texts.notKeptQuota : `${texts.notKeptFile} ${path}`),
@@ -176,11 +176,16 @@ async function startGame(replay = null) {
   const log = replayLog(sound);
   const current = { module: null, waiter, ended: false, refused: false, replay, log };
   game = current;
-  const [[wasm, font, files], forReplay] = await Promise.all([assets, replayFiles(replay)]);
-  if (game !== current) return;  // replaced meanwhile
-  replays.show(replay !== null);
-  if (replay) showNote(texts.replayKeys);
-  current.module = await createKestrom({
+  // The module is made while the files are on their way, and runs once they are in (unless this
+  // game has been replaced meanwhile: then it never runs).
+  const loaded = Promise.all([assets, replayFiles(replay)]).then(([[wasm, font, files], forReplay]) => {
+    if (game !== current) return new Promise(() => {});
+    replays.show(replay !== null);
+    if (replay) showNote(texts.replayKeys);
+    return { wasm, font, files: [...files, ...forReplay] };
+  });
+  let content = null;
+  const made = createKestrom({
     page: {
       present: screen.present,
       sleep: waiter.sleep,
@@ -196,13 +201,17 @@ async function startGame(replay = null) {
       status: showStatus,
     },
     instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+      loaded.then((arrived) => {
+        content = arrived;
+        WebAssembly.instantiate(arrived.wasm, imports).then((instance) => receive(instance, arrived.wasm),
+          (error) => showNote(`${texts.noStart} ${error.message}`));
+      }, () => {});  // a load that fails is told where the game is started
       return {};
     },
     preRun: [(module) => {
       module.FS.mkdirTree(gameDirectory);
-      module.FS.writeFile(`${gameDirectory}/cp866-8x16.psf`, new Uint8Array(font));
-      for (const file of [...files, ...helpFiles, ...forReplay]) writeGameFile(module, file);
+      module.FS.writeFile(`${gameDirectory}/cp866-8x16.psf`, new Uint8Array(content.font));
+      for (const file of [...content.files, ...helpFiles]) writeGameFile(module, file);
       if (seed !== null) module.ENV.KESTROM_SEED = seed;  // the game checks it
       const gameLanguage = replay ? replayLanguage(replay.text) : language;
       if (gameLanguage !== null) module.ENV.LANG = `${gameLanguage}.UTF-8`;  // the C library's gettext reads the locale, not LANGUAGE
@@ -217,6 +226,8 @@ async function startGame(replay = null) {
     print: () => {},
     printErr: () => {},
   });
+  await loaded;
+  current.module = await made;
   for (const key of earlyKeys.splice(0)) offerKey(key);
 }
 

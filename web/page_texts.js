@@ -128,22 +128,34 @@ const texts = {
   },
 };
 
-// The installed page's manifest in the language: the site's own, with its name and description
-// in the language and its addresses made whole, as a manifest of the page's own making has no
-// address of the site to resolve them against.
-async function useManifest(text, language) {
-  const link = document.querySelector('link[rel="manifest"]');
-  if (!link) return;
-  const response = await fetch(link.href);
-  if (!response.ok) return;
-  const manifest = await response.json();
-  const whole = (address) => new URL(address, link.href).href;
-  Object.assign(manifest, {
-    name: text.title, description: text.description, lang: language,
-    id: whole(manifest.id), start_url: whole(manifest.start_url), scope: whole(manifest.scope),
-    icons: manifest.icons.map((icon) => ({ ...icon, src: whole(icon.src) })),
-  });
-  link.href = URL.createObjectURL(new Blob([JSON.stringify(manifest)], { type: 'application/manifest+json' }));
+// The installed page's manifest, once the first frame is up (it and its icons are no part of
+// that frame): the site's own, with its name and description in the language and its addresses
+// made whole, as a manifest of the page's own making has no address of the site to resolve them
+// against. The site's own stands when that cannot be made.
+export async function useManifest(language) {
+  const text = texts[language];
+  const address = new URL('manifest.webmanifest', document.baseURI).href;
+  const link = Object.assign(document.createElement('link'), { rel: 'manifest', href: address });
+  try {
+    const response = await fetch(address);
+    if (!response.ok) throw new Error(response.statusText);
+    const manifest = await response.json();
+    const whole = (relative) => new URL(relative, address).href;
+    Object.assign(manifest, {
+      name: text.title, description: text.description, lang: language,
+      id: whole(manifest.id), start_url: whole(manifest.start_url), scope: whole(manifest.scope),
+      icons: manifest.icons.map((icon) => ({ ...icon, src: whole(icon.src) })),
+    });
+    link.href = URL.createObjectURL(new Blob([JSON.stringify(manifest)], { type: 'application/manifest+json' }));
+  } finally {
+    document.head.append(link);
+  }
+}
+
+// The locale the address asks for (?lang=en, en-US or en_US: en_US), or null.
+export function askedLanguage(search) {
+  const tag = /^([a-z]{2,3})(?:[-_]([a-z]{2}))?$/i.exec(new URLSearchParams(search).get('lang') ?? '');
+  return tag && `${tag[1].toLowerCase()}${tag[2] ? `_${tag[2].toUpperCase()}` : ''}`;
 }
 
 // The page's language for the game's language setting (?lang=), else the browser's.
@@ -172,7 +184,6 @@ export function usePageTexts(language) {
   set('touch-keys', (element) => element.setAttribute('aria-label', text.touchKeys));
   set('reader', (element) => element.setAttribute('aria-label', text.reader));
   set('typing', (element) => element.setAttribute('aria-label', text.typing));
-  useManifest(text, language).catch(() => {});  // the site's manifest, in English, stands
   set('replay-notice', (element) => { element.textContent = text.replayNotice; });
   set('replay-save', (element) => { element.textContent = text.replaySave; });
   set('replay-share', (element) => { element.textContent = text.replayShare; });

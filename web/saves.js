@@ -58,7 +58,15 @@ export function createSaves(onChange) {
   const database = openDatabase().catch(() => null);
   const channel = new BroadcastChannel(channelName);
   let FS = null;  // the current game's file system
-  let heard = null;  // while the database is read for a game: the names other tabs stored meanwhile
+  // The database read for the next game, and what other tabs stored while it ran (newer than what
+  // it read): the first game's is begun at once, while the game's own files are on their way.
+  let pending = null;
+  const startRead = () => {
+    const saves = database.then((opened) => (opened ? allSaves(opened) : [])).catch(() => []);
+    pending = { saves, heard: new Map() };
+    return pending;
+  };
+  startRead();
 
   const put = (name, bytes) => FS.writeFile(`${savesDirectory}/${name}`, bytes);
   const names = () => (FS ? FS.readdir(savesDirectory).filter(isSaveName).sort() : []);
@@ -76,8 +84,9 @@ export function createSaves(onChange) {
   };
 
   channel.onmessage = ({ data: { name, bytes } }) => {
-    if (!FS || !isPlainName(name)) return;
-    heard?.add(name);
+    if (!isPlainName(name)) return;
+    pending?.heard.set(name, bytes);
+    if (!FS) return;
     put(name, bytes);
     onChange();
   };
@@ -89,17 +98,15 @@ export function createSaves(onChange) {
       FS = module.FS;
       FS.mkdir(savesDirectory);
       FS.chdir(savesDirectory);
-      heard = new Set();
+      const read = pending ?? startRead();
       module.addRunDependency('saves');
-      database
-        .then(async (opened) => {
-          for (const [name, bytes] of opened ? await allSaves(opened) : []) {
-            if (isPlainName(name) && !heard.has(name)) put(name, bytes);
-          }
+      read.saves
+        .then((found) => {
+          for (const [name, bytes] of found) if (isPlainName(name) && !read.heard.has(name)) put(name, bytes);
+          for (const [name, bytes] of read.heard) put(name, bytes);
         })
-        .catch(() => {})
         .finally(() => {
-          heard = null;
+          if (pending === read) pending = null;
           module.removeRunDependency('saves');
           onChange();
         });

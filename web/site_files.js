@@ -13,6 +13,12 @@ export function gunzipped(bytes) {
   return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
 }
 
+// Asks for a file of the site now, for a fetch of it later (as the page's head asks for its own).
+export function preload(path) {
+  const link = Object.assign(document.createElement('link'), { rel: 'preload', as: 'fetch', href: path, crossOrigin: 'anonymous' });
+  document.head.append(link);
+}
+
 // The content of a file of the site, unpacked.
 export const fetchContent = (name) => fetchBytes(name).then(gunzipped);
 

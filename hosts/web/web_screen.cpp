@@ -4,8 +4,8 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <array>
 #include <type_traits>
-#include <vector>
 
 #include "hosts/shared/host_loop.h"
 #include "hosts/vga/screen_pixels.h"
@@ -13,7 +13,9 @@
 namespace {
 
 bool fontLoaded = false;
-std::vector<std::uint8_t> rgba(std::size_t{rasterWidth} * rasterHeight * 4, 0xFF);
+// Zeroed with the program's memory, so the page's start fills no megabyte; each pixel's alpha is
+// set as it is widened.
+std::array<std::uint8_t, std::size_t{rasterWidth} * rasterHeight * 4> rgba;
 
 // The changed rectangles of the raster into the canvas's RGBA layout.
 void widenToRgba(std::span<const std::uint8_t, rasterBytes> rgb, const PixelRect& rect) {
@@ -23,6 +25,7 @@ void widenToRgba(std::span<const std::uint8_t, rasterBytes> rgb, const PixelRect
             rgba[pixel * 4] = rgb[pixel * 3];
             rgba[pixel * 4 + 1] = rgb[pixel * 3 + 1];
             rgba[pixel * 4 + 2] = rgb[pixel * 3 + 2];
+            rgba[pixel * 4 + 3] = 0xFF;
         }
     }
 }

@@ -14,9 +14,9 @@ import { showsText } from './vga_screen.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const budgetBytes = 120 * 1024;
-const theFirstFrame = ['', 'page.js', 'kestrom-page.js.gz', 'kestrom.wasm.gz', 'cp866-8x16.psf.gz', 'game-files.json'];
-const theBrowsersOwn = ['manifest.webmanifest', 'favicon.svg', 'icon-192.png'];  // asked for by the browser as it likes
-const afterTheFirstFrame = ['speaker-worklet.js', 'speaker.wasm'];
+const theFirstFrame = ['', 'page.js', 'kestrom-page.js.gz', 'kestrom.wasm.gz', 'cp866-8x16.psf.gz'];
+const theBrowsersOwn = ['favicon.svg'];  // asked for by the browser as it likes
+const afterTheFirstFrame = ['speaker-worklet.js', 'speaker.wasm', 'manifest.webmanifest'];
 
 // Each request of the page to the server: its path in the site, the wall time it was made (ms),
 // its bytes on the wire.

@@ -7,6 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { evaluate, navigate, pressKey, typeText } from './browser.mjs';
+import { waitUntil } from './listening.mjs';
 import { foregroundAt, showsText } from './vga_screen.mjs';
 import {
   font, onPage, frame, waitFor, waitForText, enterName, playRound, endLine, waitForNote, timedTest,
@@ -71,6 +72,8 @@ test('keys typed while the game is still loading reach it', { timeout: 30000 }, 
     const deadline = Date.now() + 5000;
     while (!held && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 20));
     assert.ok(held, "the game's catalogue was not fetched");
+    // The page's code is running (its on-screen keys are there) while the catalogue is held.
+    await waitUntil(page, "the page's code", "document.querySelectorAll('#touch-keys button').length > 0");
     await typeText(page, 'Иван');
     await pressKey(page, 'Enter');
     await page.send('Fetch.continueRequest', { requestId: held });
