@@ -203,8 +203,7 @@ async function startGame(replay = null) {
     instantiateWasm(imports, receive) {
       loaded.then((arrived) => {
         content = arrived;
-        WebAssembly.instantiate(arrived.wasm, imports).then((instance) => receive(instance, arrived.wasm),
-          (error) => showNote(`${texts.noStart} ${error.message}`));
+        WebAssembly.instantiate(arrived.wasm, imports).then((instance) => receive(instance, arrived.wasm), cannotStart);
       }, () => {});  // a load that fails is told where the game is started
       return {};
     },
