@@ -6,61 +6,28 @@
 // worker has filled its cache; the time from navigation to that frame, on the first visit, on a
 // slow phone (the CPU 4x throttled, 1.6 Mbps down, 150 ms round trips) and on visits from the
 // worker's cache; and the CPU time of every process of the browser (renderer, GPU, utilities,
-// from /proc) while the page waits at its blinking name prompt, at the bet line with a won
-// round's legend entry blinking, and, for the floor under them, with a blank page. Beside them,
+// from /proc, split by process: bench/browser_cpu.mjs) while the page waits at its blinking name
+// prompt, at the bet line with a won round's legend entry blinking and after a lost round with
+// nothing blinking, and, for the floors under them, with a blank page, a page woken as often as a
+// blink and one that changes a few pixels of a canvas as often. Beside them,
 // in the same run, the same figures of an emulator page (js-dos from npm running a DOS program of
 // the bench's own that waits for a key, bench/emulator_site.mjs), and both pages' JS heaps. Prints a
 // table in the format of bench/RESULTS.md; with --write, puts it there in place of the last one.
 // Usage: node bench/web_bench.mjs [site directory] [--write]       (make web builds the site)
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launchBrowser, navigate, evaluate, pressKey, typeText } from '../tests/web/browser.mjs';
 import { serveSite } from '../tests/web/site_server.mjs';
 import { emulatorSite } from './emulator_site.mjs';
+import { browserCpuRuns, floorPages, medianRun, splitText } from './browser_cpu.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const siteDirectory = args.find((arg) => !arg.startsWith('--')) ?? join(here, '../build-web/site');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-// CPU time in ns of a process's threads, from the scheduler's counters.
-function processCpuNs(pid) {
-  let total = 0;
-  try {
-    for (const task of readdirSync(`/proc/${pid}/task`)) total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
-  } catch { /* gone meanwhile */ }
-  return total;
-}
-
-// The same for a process and all its descendants.
-function treeCpuNs(rootPid) {
-  const children = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
-    } catch { /* gone meanwhile */ }
-  }
-  let total = 0;
-  const visit = (pid) => {
-    total += processCpuNs(pid);
-    for (const child of children.get(pid) ?? []) visit(child);
-  };
-  visit(rootPid);
-  return total;
-}
-
-// Percent of a core over the seconds, of every process of the browser together.
-async function browserCpuPercent(page, seconds) {
-  const before = treeCpuNs(page.pid);
-  await sleep(seconds * 1000);
-  return (treeCpuNs(page.pid) - before) / (seconds * 1e9) * 100;
-}
 
 // Changes of the canvas a second over the seconds: what the blink costs in pictures.
 async function canvasChangesPerSecond(page, seconds) {
@@ -123,8 +90,7 @@ async function emulatorFigures(site) {
   await navigate(page, site.url);
   await firstFrame(page);
   await sleep(6000);
-  const cpu = [];
-  for (let run = 0; run < 3; ++run) cpu.push(await browserCpuPercent(page, 20));
+  const cpu = await browserCpuRuns(page, 3, 20);
   const heap = await heapMiB(page);
   await page.close();
   return { bytes: visits.map((v) => v.bytes / 1024), ms: visits.map((v) => v.ms), slow, cpu, heap };
@@ -165,15 +131,46 @@ async function slowPhoneFirstFrameMs(site) {
   return ms;
 }
 
-// Every process of the browser with a blank page: the floor under the page's figures.
-async function blankPageCpu(seconds) {
-  const page = await launchBrowser();
-  await navigate(page, 'about:blank');
-  await sleep(5000);
-  const percent = await browserCpuPercent(page, seconds);
-  await page.close();
-  return percent;
+// Every process of the browser with a blank page, or one a floor page's script has made, in a
+// fresh browser each run: the floors under the page's figures.
+async function floorPageCpu(script, seconds) {
+  const measured = [];
+  for (let run = 0; run < 3; ++run) {
+    const page = await launchBrowser();
+    await navigate(page, 'about:blank');
+    if (script) await evaluate(page, script);
+    await sleep(5000);
+    measured.push(...await browserCpuRuns(page, 1, seconds));
+    await page.close();
+  }
+  return measured;
 }
+
+// The game's page with its seed, once its first frame is up and the load's own work is past.
+async function gamePage(seed) {
+  const page = await launchBrowser();
+  await navigate(page, `${site.url}?seed=${seed}&lang=ru`);
+  await firstFrame(page);
+  await sleep(6000);
+  return page;
+}
+
+// From the name prompt to the stake prompt after a first round of a stake of 100, once the sound
+// has been suspended after its silence.
+async function playFirstRound(page) {
+  await pressKey(page, 'Enter');  // no name: the stake prompt, with the sound started by the key
+  await sleep(1000);
+  await typeText(page, '100');
+  await pressKey(page, 'Enter');
+  await sleep(4500 + 5000);  // the spin, the result, and past the sound's suspension after a silence
+}
+
+// Runs at the name prompt, as long as the game's page waits there (the browser's first minute
+// with a page has work of its own: the game's code compiled a second time, optimised, and the
+// heap made smaller once the page is idle).
+const namePromptRuns = [5, 10];
+
+const told = (what) => (percent, run) => console.error(`${what} run ${run + 1}: the browser ${percent.toFixed(2)} % of a core`);
 
 const site = await serveSite(siteDirectory);
 const frames = [];
@@ -185,42 +182,41 @@ for (let run = 0; run < 5; ++run) {
 }
 const slowMs = [];
 for (let run = 0; run < 3; ++run) slowMs.push(await slowPhoneFirstFrameMs(site));
-const blankCpu = [];
-for (let run = 0; run < 3; ++run) blankCpu.push(await blankPageCpu(10));
+const blankCpu = await floorPageCpu(null, 10);
+const timerCpu = await floorPageCpu(floorPages.timer, 10);
+const canvasCpu = await floorPageCpu(floorPages.canvas, 10);
 
-const game = await launchBrowser();
-await navigate(game, `${site.url}?seed=36&lang=ru`);  // seed 36's first spin wins: "$ $ ♦"
-await sleep(6000);  // past the load's own work
-const namePromptCpu = [];
-for (let run = 0; run < 5; ++run) {
-  namePromptCpu.push(await browserCpuPercent(game, 10));
-  console.error(`name prompt run ${run + 1}: the browser ${namePromptCpu.at(-1).toFixed(2)} % of a core`);
-}
-await pressKey(game, 'Enter');  // no name: the stake prompt, with the sound started by the key
-await sleep(1000);
-await typeText(game, '100');
-await pressKey(game, 'Enter');
-await sleep(4500 + 5000);  // the spin, the result, and past the sound's suspension after a silence
+const still = await gamePage(2);  // seed 2's first spin loses: nothing blinks after it
+await sleep(namePromptRuns[0] * namePromptRuns[1] * 1000);
+await playFirstRound(still);
+const stillCpu = await browserCpuRuns(still, 3, 20, told('still bet line'));
+await still.close();
+
+const blinking = await gamePage(36);  // seed 36's first spin wins: "$ $ ♦"
+const namePromptCpu = await browserCpuRuns(blinking, ...namePromptRuns, told('name prompt'));
+await playFirstRound(blinking);
 // The screen reader's live region: every line it says while the page idles is counted.
-await evaluate(game, `window.kestromSpoken = 0;
+await evaluate(blinking, `window.kestromSpoken = 0;
   new MutationObserver((changes) => { for (const change of changes) window.kestromSpoken += change.addedNodes.length; })
     .observe(document.getElementById('reader'), { childList: true });
   true`);
-const betLineCpu = [];
-for (let run = 0; run < 3; ++run) {
-  betLineCpu.push(await browserCpuPercent(game, 20));
-  console.error(`blinking bet line run ${run + 1}: the browser ${betLineCpu.at(-1).toFixed(2)} % of a core`);
-}
-const spokenWhileIdle = await evaluate(game, 'window.kestromSpoken');
-const gameHeap = await heapMiB(game);
-const blinkChanges = await canvasChangesPerSecond(game, 5);
-const problems = game.problems;
-await game.close();
+const betLineCpu = await browserCpuRuns(blinking, 3, 20, told('blinking bet line'));
+const spokenWhileIdle = await evaluate(blinking, 'window.kestromSpoken');
+const gameHeap = await heapMiB(blinking);
+const blinkChanges = await canvasChangesPerSecond(blinking, 5);
+const problems = [...still.problems, ...blinking.problems];
+await blinking.close();
 await site.close();
 const emulator = await serveSite(emulatorSite());
 const other = await emulatorFigures(emulator);
 await emulator.close();
 
+// A CPU row: the median of the runs, their spread, and the median run's split by process.
+const cpuRow = (name, what, measured, bound = '-', limit = null) => {
+  const percents = measured.map((m) => m.percent);
+  return [name, what, `${median(percents).toFixed(2)} % of a core`, spread(percents, 2, '% of a core'), measured.length,
+    bound, limit === null ? null : median(percents) < limit, splitText(medianRun(measured))];
+};
 const spread = (values, digits, unit) => `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)} ${unit}`;
 const bytes = frames.map((f) => f.bytes / 1024);
 const visitBytes = frames.map((f) => f.visitBytes / 1024);
@@ -240,14 +236,20 @@ const rows = [
     `${median(cachedMs).toFixed(0)} ms`, spread(cachedMs, 0, 'ms'), cachedMs.length, 'under 100 ms', median(cachedMs) < 100],
   ['bytes on a visit from the cache', 'every byte the server sent meanwhile (the browser\'s look for a new worker, and the page\'s address, which Chromium asks for while it starts the worker)',
     `${median(cachedBytes).toFixed(1)} KiB`, spread(cachedBytes, 1, 'KiB'), cachedBytes.length, '-', null],
-  ['CPU at the blinking name prompt', 'every process of the browser (from /proc) while the name prompt blinks, before any key, for 10 s',
-    `${median(namePromptCpu).toFixed(2)} % of a core`, spread(namePromptCpu, 2, '% of a core'), namePromptCpu.length, 'under 0.3 %', median(namePromptCpu) < 0.3],
-  ['CPU at the blinking bet line', `every process of the browser at the stake prompt after a won round, its legend entry blinking (${blinkChanges.toFixed(1)} canvas changes a second), the sound suspended, for 20 s`,
-    `${median(betLineCpu).toFixed(2)} % of a core`, spread(betLineCpu, 2, '% of a core'), betLineCpu.length, 'under 0.3 %', median(betLineCpu) < 0.3],
+  cpuRow('CPU at the blinking name prompt', `every process of the browser (from /proc) while the name prompt blinks, before any key, for ${namePromptRuns[1]} s`,
+    namePromptCpu, 'under 0.3 %', 0.3),
+  cpuRow('CPU at the blinking bet line', `every process of the browser at the stake prompt after a won round, its legend entry blinking (${blinkChanges.toFixed(1)} canvas changes a second), the sound suspended, for 20 s`,
+    betLineCpu, 'under 0.3 %', 0.3),
+  cpuRow('CPU at the bet line, nothing blinking', 'the same after a lost round (seed 2): the page at rest, the game polling for a key four times a second',
+    stillCpu),
   ['JS heap at the blinking bet line', 'the page\'s JavaScript heap in use (Runtime.getHeapUsage) after those 60 s',
     `${gameHeap.toFixed(1)} MiB`, `${gameHeap.toFixed(1)}–${gameHeap.toFixed(1)} MiB`, 1, '-', null],
-  ['CPU of a blank page', 'every process of the same browser with about:blank for 10 s: the browser\'s own floor under the two rows above',
-    `${median(blankCpu).toFixed(2)} % of a core`, spread(blankCpu, 2, '% of a core'), blankCpu.length, '-', null],
+  cpuRow('CPU of a blank page', 'every process of the same browser with about:blank for 10 s, a fresh browser each run: the browser\'s own floor under the rows above',
+    blankCpu),
+  cpuRow('CPU of a page woken every 230 ms', 'the same with a timer every blink phase that draws nothing: the floor of a page woken as often as a blink',
+    timerCpu),
+  cpuRow('CPU of a page changing 72 × 16 pixels every 230 ms', 'the same timer putting 72 × 16 pixels (a legend entry\'s size) on a 720 × 400 canvas made as the game\'s (opaque, desynchronized): the floor of a blink drawn as the game draws it',
+    canvasCpu),
   ['live region while idle', 'lines the screen reader\'s live region said at the blinking bet line (the round was said before)',
     `${spokenWhileIdle} lines`, `${spokenWhileIdle}–${spokenWhileIdle} lines`, 1, 'none', spokenWhileIdle === 0],
   ['emulator page: bytes before the first frame', 'the emulator page (js-dos 8.4.1, its DOSBox, a DOS program that waits for a key), measured as the game\'s page above, in the same run: bytes on the wire before its first picture',
@@ -256,18 +258,17 @@ const rows = [
     `${median(other.ms).toFixed(0)} ms`, spread(other.ms, 0, 'ms'), other.ms.length, '-', null],
   ['emulator page: first frame on a slow phone', 'the same on the slow phone above',
     `${median(other.slow).toFixed(0)} ms`, spread(other.slow, 0, 'ms'), other.slow.length, '-', null],
-  ['emulator page: CPU while its program waits for a key', 'every process of the browser, for 20 s',
-    `${median(other.cpu).toFixed(2)} % of a core`, spread(other.cpu, 2, '% of a core'), other.cpu.length, '-', null],
+  cpuRow('emulator page: CPU while its program waits for a key', 'every process of the browser, for 20 s', other.cpu),
   ['emulator page: JS heap', 'its JavaScript heap in use after those 60 s',
     `${other.heap.toFixed(1)} MiB`, `${other.heap.toFixed(1)}–${other.heap.toFixed(1)} MiB`, 1, '-', null],
 ];
 const table = [
   '## The web page', '',
   `Written by bench/web_bench.mjs. ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC; headless Chromium, a fresh profile for each first visit.`, '',
-  '| figure | what it is | median | spread (min–max) | runs | must reach | result |',
-  '|---|---|---|---|---|---|---|',
-  ...rows.map(([name, what, value, range, runs, bound, pass]) =>
-    `| ${name} | ${what} | ${value} | ${range} | ${runs} | ${bound} | ${pass === null ? '-' : pass ? 'pass' : 'FAIL'} |`),
+  '| figure | what it is | median | spread (min–max) | runs | must reach | result | by process, % of a core (the median run) |',
+  '|---|---|---|---|---|---|---|---|',
+  ...rows.map(([name, what, value, range, runs, bound, pass, split = '-']) =>
+    `| ${name} | ${what} | ${value} | ${range} | ${runs} | ${bound} | ${pass === null ? '-' : pass ? 'pass' : 'FAIL'} | ${split} |`),
   '', `Console errors and warnings while idle: ${problems.length === 0 ? 'none' : problems.join('; ')}`, '',
 ].join('\n');
 console.log(table);
