@@ -120,9 +120,9 @@ export function replayControls({ elements, texts, canvas, current, watch, note, 
 }
 
 // A replay's log of what the page was asked to show and sound: the tones (sounded only when the
-// game says they are heard: at the replay's own pace), and an event at each round's end and at the end, once the screen shows
-// it, so that a test or a tool can take the screen there ('kestrom-replay', detail: { round,
-// tones }; round null at the end).
+// game says they are heard: at the replay's own pace), and an event at each round's end and at
+// the end, once the screen shows it, so that a test or a tool can take the screen there
+// ('kestrom-replay', detail: { round, tones }; round null at the end).
 export function replayLog(sound) {
   const tones = [];
   return {
