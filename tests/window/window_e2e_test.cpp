@@ -155,6 +155,10 @@ TEST(WindowFullScreen, GivenTheWholeDesktopTheCabinetIsCentredOnBlack) {
 }
 
 bool showsBetLine(const Picture& shot) { return showsText(shot, font(), 34, 7, "Ставка -       "); }
+// A blink phase is 230 ms; the captures that look for it take longer at scale 3 and under the
+// load of make test's side-by-side half (fuzzers, the sanitized build, the browser), where 2 s
+// once saw none.
+constexpr auto blinkSeen = std::chrono::seconds(5);
 
 TEST(WindowOnScreen, DuringASpinEveryFrameIsTextModeAndTheReelsMove) {
     XDisplay display(1024, 768);
@@ -183,7 +187,7 @@ TEST(WindowOnScreen, AfterAWinTheLitLegendEntryBlinksToItsBackground) {
     ASSERT_NO_FATAL_FAILURE(startTheFirstSpin(display, game));
     Picture first, other;
     ASSERT_TRUE(eventually([&] { return showsBetLine(first = game.capture()); })) << keepPicture(first, testName() + "-round");
-    ASSERT_TRUE(eventually([&] { return (other = game.capture()) != first && showsBetLine(other); }, 2s))
+    ASSERT_TRUE(eventually([&] { return (other = game.capture()) != first && showsBetLine(other); }, blinkSeen))
         << "nothing blinks (the round lost?): " << keepPicture(first, testName() + "-still");
     int blinking = 0;
     for (int row = 1; row <= 25; ++row) {
@@ -262,7 +266,7 @@ TEST_P(WindowPresents, ABlinkPhasePresentsOnlyTheBlinkingCells) {
     ASSERT_NO_FATAL_FAILURE(startTheFirstSpinAtScale(display, game, scale));
     Picture first, other;
     ASSERT_TRUE(eventually([&] { return showsBetLine(first = atScaleOne(game.capture(), scale)); }));
-    ASSERT_TRUE(eventually([&] { return (other = atScaleOne(game.capture(), scale)) != first && showsBetLine(other); }, 2s))
+    ASSERT_TRUE(eventually([&] { return (other = atScaleOne(game.capture(), scale)) != first && showsBetLine(other); }, blinkSeen))
         << "nothing blinks";
     std::string log = game.directory() + "/presents.log";
     std::size_t before = presentsAfter(log, 0).size();
