@@ -44,7 +44,7 @@ const gameDirectory = '/kestrom';  // the font, and the prefix the help and the 
 
 // The game's installed files (catalogues, help) by language, each stored gzipped: the shown
 // language's, as [path under the prefix, bytes].
-const filesOfLanguage = async (shown) => siteFiles[shown] ?? { start: [], help: [] };
+const filesOfLanguage = (shown) => siteFiles[shown] ?? { start: [], help: [] };
 const gameFiles = filesOfLanguage(shownLanguage);
 // Each fetched once for every game that installs it (a replay in the page's own language); a
 // fetch that failed is tried again by the next game.
@@ -65,7 +65,7 @@ const installedFiles = (paths) => Promise.all(paths.map((path) => installedFile(
 const assets = Promise.all([
   fetchContent('kestrom.wasm.gz').then((bytes) => WebAssembly.compile(bytes)),
   fetchContent('cp866-8x16.psf.gz'),
-  gameFiles.then(({ start }) => installedFiles(start)),
+  installedFiles(gameFiles.start),
 ]);
 const helpFiles = [];  // loaded once the first frame is up, for this game and the next ones
 // F1 pressed before the help has come waits for it (a moment after the first frame, where it is
@@ -86,7 +86,7 @@ let firstFrameShown = false;
 function firstFrameUp() {
   if (firstFrameShown) return;
   firstFrameShown = true;
-  gameFiles.then(({ help }) => installedFiles(help)).then((files) => {
+  installedFiles(gameFiles.help).then((files) => {
     helpFiles.push(...files);
     if (game?.module) for (const file of files) writeGameFile(game.module, file);
   }).finally(() => {
@@ -165,7 +165,7 @@ function refuseReplay(problem) {
 // A replay plays in its own language, help included from its first key: its files come first.
 async function replayFiles(replay) {
   if (!replay) return [];
-  const { start, help } = await filesOfLanguage(pageLanguage(replayLanguage(replay.text) ?? 'ru'));
+  const { start, help } = filesOfLanguage(pageLanguage(replayLanguage(replay.text) ?? 'ru'));
   return installedFiles([...start, ...help]);
 }
 
