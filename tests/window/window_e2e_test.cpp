@@ -31,6 +31,11 @@ const TextScreen& startCabinet() {
 
 std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
+// A blink phase is 230 ms; the captures that look for both take longer on a large screen and
+// under the load of make test's side-by-side half (fuzzers, the sanitized build, the browser),
+// where 2 s and 3 s have each once seen only one phase.
+constexpr auto blinkSeen = std::chrono::seconds(5);
+
 // Captures until the start cabinet has shown in both blink phases, each capture exactly one of the
 // two pictures; at the first that is neither, keeps it and fails.
 void expectBothPhases(const std::function<Picture()>& capture, const Picture& on, const Picture& off) {
@@ -39,7 +44,7 @@ void expectBothPhases(const std::function<Picture()>& capture, const Picture& on
         << "the start cabinet never showed, " << firstDifference(shot, on) << ": " << keepPicture(shot, testName() + "-shown") << " against "
         << keepPicture(on, testName() + "-expected");
     bool sawOn = false, sawOff = false;
-    auto end = std::chrono::steady_clock::now() + 3s;
+    auto end = std::chrono::steady_clock::now() + blinkSeen;
     while (!(sawOn && sawOff) && std::chrono::steady_clock::now() < end) {
         shot = capture();
         sawOn = sawOn || shot == on;
@@ -155,10 +160,6 @@ TEST(WindowFullScreen, GivenTheWholeDesktopTheCabinetIsCentredOnBlack) {
 }
 
 bool showsBetLine(const Picture& shot) { return showsText(shot, font(), 34, 7, "Ставка -       "); }
-// A blink phase is 230 ms; the captures that look for it take longer at scale 3 and under the
-// load of make test's side-by-side half (fuzzers, the sanitized build, the browser), where 2 s
-// once saw none.
-constexpr auto blinkSeen = std::chrono::seconds(5);
 
 TEST(WindowOnScreen, DuringASpinEveryFrameIsTextModeAndTheReelsMove) {
     XDisplay display(1024, 768);
@@ -270,7 +271,7 @@ TEST_P(WindowPresents, ABlinkPhasePresentsOnlyTheBlinkingCells) {
         << "nothing blinks";
     std::string log = game.directory() + "/presents.log";
     std::size_t before = presentsAfter(log, 0).size();
-    ASSERT_TRUE(eventually([&] { return presentsAfter(log, before).size() >= 4; }, 3s)) << "the blink stopped";
+    ASSERT_TRUE(eventually([&] { return presentsAfter(log, before).size() >= 4; }, blinkSeen)) << "the blink stopped";
     Box blinking = changedCells(first, other, scale);
     for (const auto& present : presentsAfter(log, before)) {
         int area = 0;
